@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Velkora needs.
+# Non-interactive and idempotent; run as root or with sudo available.
+set -euo pipefail
+
+packages=(
+	# toolchain and test frameworks
+	cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
+	libgtest-dev libgmock-dev libbenchmark-dev
+	# engine and plug-in dependencies
+	libresample1-dev libsdl2-dev
+)
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+	as_root=(sudo)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+	if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+		missing+=("$package")
+	fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+	echo "install-deps: all packages present"
+	exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the unit tests (release build), the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of every fuzz
+# target, and a build of the library from a parent CMake project.
+# FUZZ_SECONDS sets the time per fuzz target (default 20).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+fuzz_seconds="${FUZZ_SECONDS:-20}"
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "release build and unit tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build
+ctest --test-dir build --output-on-failure
+
+step "sanitizer build (address, undefined) and unit tests"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	-DVELKORA_SANITIZERS=address,undefined -DVELKORA_BUILD_FUZZERS=ON
+cmake --build build-sanitize
+ctest --test-dir build-sanitize --output-on-failure
+
+step "fuzz targets, ${fuzz_seconds} s each"
+for fuzzer in build-sanitize/fuzz/fuzz_*; do
+	name="${fuzzer##*/fuzz_}"
+	work="$(mktemp -d)"
+	echo "fuzz_${name}"
+	# New inputs go to a scratch folder: the seeds in the repository stay as they are.
+	"$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$work/" \
+		"$work" "fuzz/corpus/$name" 2>&1 | tail -n 12
+	status=${PIPESTATUS[0]}
+	rm -rf "$work"
+	if [ "$status" -ne 0 ]; then
+		echo "fuzz_${name} failed" >&2
+		exit "$status"
+	fi
+done
+
+step "library as part of a parent CMake project"
+cmake -S tests/parent-project -B build-parent -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build-parent
+build-parent/parent_uses_velklib
+
+echo
+echo "all tests passed"

@@ -1,0 +1,298 @@
+// velkora-syx: lists and extracts the singles and multis of .syx and .mid files.
+
+#include "velklib/logging.h"
+#include "velklib/midiToSysex.h"
+#include "velklib/velksysex.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using velklib::Sysex;
+
+namespace
+{
+	constexpr int kExitOk = 0;
+	constexpr int kExitInvalidInput = 1;
+	constexpr int kExitUsage = 2;
+
+	const char* const kUsage =
+	    "usage: velkora-syx list FILE...\n"
+	    "       velkora-syx extract FILE OUT.syx\n"
+	    "\n"
+	    "Reads system-exclusive patch dumps from .syx files and from standard MIDI files (.mid).\n"
+	    "  list      prints every single and multi found, with the number it was sent as and its\n"
+	    "            name, and the reason for every message that was rejected\n"
+	    "  extract   writes every valid single and multi found as clean dumps to OUT.syx\n"
+	    "\n"
+	    "Exit status: 0 when every message was read, 1 when a file is unreadable, empty or holds\n"
+	    "invalid messages (valid ones are still listed or extracted), 2 on wrong usage.\n";
+
+	// Collects what the reader logs while one message is parsed.
+	class LogCollector
+	{
+	public:
+		LogCollector()
+		{
+			m_previous = velklib::logging::setSink(
+			    [this](std::string_view, int, std::string_view text) { m_lines.emplace_back(text); });
+		}
+		~LogCollector() { velklib::logging::setSink(std::move(m_previous)); }
+
+		std::vector<std::string> take() { return std::exchange(m_lines, {}); }
+
+	private:
+		velklib::logging::Sink m_previous;
+		std::vector<std::string> m_lines;
+	};
+
+	struct Message
+	{
+		unsigned offset = 0;
+		unsigned length = 0;
+		uint8_t function = 0;
+		bool valid = false;
+		Sysex::SysexResult result;
+		std::vector<std::string> log;
+	};
+
+	struct Collection
+	{
+		std::string path;
+		std::vector<Message> messages;
+		std::vector<std::string> problems; // file-level problems, each one makes the input invalid
+	};
+
+	// Single numbers 0..127 and multi numbers 0..63 as the instrument shows them: IA-1 ... eD-8.
+	std::string presetNumber(unsigned number, bool multi)
+	{
+		const unsigned limit = multi ? 64 : 128;
+		if (number >= limit)
+			return "#" + std::to_string(number);
+		const char storage = multi ? "IE"[number >> 5] : "IiEe"[number >> 5];
+		char text[8];
+		std::snprintf(text, sizeof(text), "%c%c-%u", storage, 'A' + ((number >> 3) & 3), (number & 7) + 1);
+		return text;
+	}
+
+	bool loadBytes(Collection& collection, std::vector<uint8_t>& bytes, LogCollector& log)
+	{
+		if (!Sysex::readFile(bytes, collection.path))
+		{
+			collection.problems.push_back("cannot open file");
+			return false;
+		}
+		if (bytes.empty())
+		{
+			collection.problems.push_back("file is empty");
+			return false;
+		}
+		std::vector<uint8_t> fromMidi;
+		const bool midiRead = velklib::MidiToSysex::readFile(fromMidi, collection.path.c_str());
+		const auto midiLog = log.take();
+		if (!midiRead && midiLog.empty())
+			return true; // not a MIDI file: raw system-exclusive bytes
+		for (const auto& line : midiLog)
+			collection.problems.push_back("damaged MIDI file: " + line);
+		bytes = std::move(fromMidi);
+		return true;
+	}
+
+	Collection collect(const std::string& path)
+	{
+		Collection collection{path, {}, {}};
+		LogCollector log;
+		std::vector<uint8_t> bytes;
+		if (!loadBytes(collection, bytes, log))
+			return collection;
+
+		size_t end = 0;
+		Sysex::forEachMessage(bytes, [&](const uint8_t* data, unsigned length) {
+			Message message;
+			message.offset = static_cast<unsigned>(data - bytes.data());
+			message.length = length;
+			message.function = length > 3 ? data[3] : 0;
+			message.valid = Sysex::readSysex(message.result, data, length, Sysex::kAnyChannel);
+			message.log = log.take();
+			collection.messages.push_back(std::move(message));
+			end = collection.messages.back().offset + length;
+		});
+
+		const auto unterminated = std::find(bytes.begin() + static_cast<long>(end), bytes.end(), 0xF0);
+		if (unterminated != bytes.end())
+			collection.problems.push_back("message at byte " + std::to_string(unterminated - bytes.begin()) +
+			                              " ends without F7 (file truncated?)");
+		if (collection.messages.empty() && collection.problems.empty())
+			collection.problems.push_back("no system-exclusive messages found");
+		return collection;
+	}
+
+	const char* functionName(uint8_t function)
+	{
+		switch (function)
+		{
+		case Sysex::OneBlockDataRequest: return "one-block data request";
+		case Sysex::AllBlockDataRequest: return "all-block data request";
+		case Sysex::ParameterSend: return "parameter send";
+		case Sysex::OneBlockDataDump: return "one-block data dump";
+		case Sysex::AllBlockDataDump: return "all-block data dump";
+		case Sysex::WriteComplete: return "write complete";
+		case Sysex::WriteError: return "write error";
+		case Sysex::WriteErrorProtected: return "write error (protected)";
+		case Sysex::WriteErrorNoCard: return "write error (no card)";
+		case Sysex::MachineIdRequest: return "machine ID request";
+		default: return "message";
+		}
+	}
+
+	// Reports rejected messages, warnings and file problems on standard error; returns
+	// whether the file was valid throughout.
+	bool reportProblems(const Collection& collection)
+	{
+		bool valid = collection.problems.empty();
+		for (size_t i = 0; i < collection.messages.size(); ++i)
+		{
+			const Message& message = collection.messages[i];
+			valid = valid && message.valid;
+			for (const auto& line : message.log)
+				std::fprintf(stderr, "%s: message %zu at byte %u (%u bytes): %s: %s\n", collection.path.c_str(), i + 1,
+				             message.offset, message.length, message.valid ? "warning" : "rejected", line.c_str());
+		}
+		for (const auto& problem : collection.problems)
+			std::fprintf(stderr, "%s: %s\n", collection.path.c_str(), problem.c_str());
+		return valid;
+	}
+
+	void printListing(const Collection& collection)
+	{
+		std::printf("%s\n", collection.path.c_str());
+		size_t singles = 0, multis = 0, rejected = 0;
+		for (const Message& message : collection.messages)
+		{
+			const auto& result = message.result;
+			for (unsigned k = 0; k < result.singles.size(); ++k)
+				std::printf("  single  %-6s %s\n", presetNumber(result.firstSingle + k, false).c_str(),
+				            result.singles[k].name);
+			for (unsigned k = 0; k < result.multis.size(); ++k)
+				std::printf("  multi   %-6s %s\n", presetNumber(result.firstMulti + k, true).c_str(),
+				            result.multis[k].name);
+			if (message.valid && result.singles.empty() && result.multis.empty())
+				std::printf("  %s (channel %u)\n", functionName(message.function), result.channel + 1u);
+			singles += result.singles.size();
+			multis += result.multis.size();
+			rejected += message.valid ? 0 : 1;
+		}
+		std::printf("  %zu singles, %zu multis, %zu rejected messages\n", singles, multis, rejected);
+	}
+
+	void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& message)
+	{
+		out.insert(out.end(), message.begin(), message.end());
+	}
+
+	// Re-writes the dumps of one message: a complete bank half stays one all-block dump,
+	// anything else becomes one-block dumps, one per preset.
+	void appendDumps(std::vector<uint8_t>& out, const Sysex::SysexResult& result)
+	{
+		std::vector<uint8_t> bytes;
+		const auto first = result.firstSingle;
+		if (result.singles.size() == 32 && first % 32 == 0 && first < 128)
+		{
+			if (Sysex::writeSingles(bytes, result.singles, result.channel, velklib::StorageLocation(first / 32), 0))
+				appendBytes(out, bytes);
+		}
+		else
+		{
+			for (unsigned k = 0; k < result.singles.size() && first + k < 128; ++k)
+				if (Sysex::writeSingle(bytes, result.singles[k], result.channel, velklib::StorageLocation((first + k) >> 5),
+				                       (first + k) & 63))
+					appendBytes(out, bytes);
+		}
+
+		const auto firstMulti = result.firstMulti;
+		if (result.multis.size() == 32 && firstMulti % 32 == 0 && firstMulti < 64)
+		{
+			if (Sysex::writeMultis(bytes, result.multis, result.channel, velklib::StorageLocation(firstMulti / 16), 0))
+				appendBytes(out, bytes);
+		}
+		else
+		{
+			for (unsigned k = 0; k < result.multis.size() && firstMulti + k < 64; ++k)
+				if (Sysex::writeMulti(bytes, result.multis[k], result.channel,
+				                      velklib::StorageLocation((firstMulti + k) / 32 * 2), (firstMulti + k) & 31))
+					appendBytes(out, bytes);
+		}
+	}
+
+	int extract(const std::string& path, const std::string& outPath)
+	{
+		const Collection collection = collect(path);
+		const bool allValid = reportProblems(collection);
+		std::vector<uint8_t> out;
+		{
+			LogCollector log;
+			for (const auto& message : collection.messages)
+				appendDumps(out, message.result);
+		}
+		if (out.empty())
+		{
+			std::fprintf(stderr, "%s: nothing to extract\n", path.c_str());
+			return kExitInvalidInput;
+		}
+		std::ofstream file(outPath, std::ios::binary);
+		file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+		file.close();
+		if (!file)
+		{
+			std::fprintf(stderr, "%s: cannot write file\n", outPath.c_str());
+			return kExitInvalidInput;
+		}
+		Sysex::SysexResult written;
+		Sysex::readBuffer(written, out, Sysex::kAnyChannel);
+		std::printf("wrote %zu singles and %zu multis to %s\n", written.singles.size(), written.multis.size(),
+		            outPath.c_str());
+		return allValid ? kExitOk : kExitInvalidInput;
+	}
+
+	int usageError(const char* text)
+	{
+		std::fprintf(stderr, "velkora-syx: %s\n%s", text, kUsage);
+		return kExitUsage;
+	}
+}
+
+int main(int argc, char** argv)
+{
+	const std::vector<std::string> args(argv + 1, argv + argc);
+	if (args.empty())
+		return usageError("missing command");
+	if (args[0] == "--help" || args[0] == "-h")
+	{
+		std::fputs(kUsage, stdout);
+		return kExitOk;
+	}
+	if (args[0] == "list")
+	{
+		if (args.size() < 2)
+			return usageError("list needs at least one file");
+		bool allValid = true;
+		for (size_t i = 1; i < args.size(); ++i)
+		{
+			const Collection collection = collect(args[i]);
+			printListing(collection);
+			allValid = reportProblems(collection) && allValid;
+		}
+		return allValid ? kExitOk : kExitInvalidInput;
+	}
+	if (args[0] == "extract")
+	{
+		if (args.size() != 3)
+			return usageError("extract needs an input file and an output file");
+		return extract(args[1], args[2]);
+	}
+	return usageError(("unknown command '" + args[0] + "'").c_str());
+}
