@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A plug-in binary loaded and driven the way a host drives it. Used by the render
+// tool and by the validation runs; one implementation per plug-in interface.
+namespace pluginhost
+{
+	struct MidiEvent
+	{
+		int32_t offset = 0; // sample in the block
+		uint8_t status = 0;
+		uint8_t data1 = 0;
+		uint8_t data2 = 0;
+		std::vector<uint8_t> sysex; // F0 .. F7; when not empty the event is this message
+	};
+
+	struct ParameterInfo
+	{
+		uint32_t id = 0; // the interface's own identifier (the index where it has none)
+		std::string title;
+		std::string units;
+		double defaultNormalized = 0.0;
+		int32_t stepCount = 0; // 0: continuous
+		bool automatable = false;
+		bool readOnly = false;
+		bool isProgramChange = false;
+	};
+
+	class IHostedPlugin
+	{
+	public:
+		virtual ~IHostedPlugin() = default;
+
+		virtual std::string name() const = 0;
+		// Prepares processing; false when the plug-in refuses the set-up.
+		virtual bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) = 0;
+		virtual int32_t outputCount() const = 0;
+
+		virtual int32_t parameterCount() const = 0;
+		virtual ParameterInfo parameterInfo(int32_t index) const = 0;
+		virtual double getParameter(int32_t index) const = 0;
+		// Takes effect at the start of the next processed block.
+		virtual void setParameter(int32_t index, double normalized) = 0;
+		virtual std::string parameterText(int32_t index, double normalized) const = 0;
+
+		virtual int32_t programCount() const = 0;
+		virtual std::string programName(int32_t index) const = 0;
+		virtual bool setProgram(int32_t index) = 0;
+
+		// Renders one block; `outputs` holds outputCount() channels of `sampleCount` samples.
+		virtual void process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount) = 0;
+		// MIDI the plug-in sent during the last process call.
+		virtual std::vector<MidiEvent> takeMidiOutput() = 0;
+
+		virtual bool saveState(std::vector<uint8_t>& state) = 0;
+		virtual bool loadState(const std::vector<uint8_t>& state) = 0;
+	};
+
+	// Load a VST3 bundle (or its shared library) / a VST 2.4 shared library. On failure
+	// the result is empty and `error` says why.
+	std::unique_ptr<IHostedPlugin> loadVst3(const std::string& path, std::string& error);
+	std::unique_ptr<IHostedPlugin> loadVst2(const std::string& path, std::string& error);
+}
