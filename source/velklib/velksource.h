@@ -1,0 +1,67 @@
+#pragma once
+
+#include "velkenvelope.h"
+#include "velkpreset.h"
+
+#include <cstdint>
+
+namespace velklib
+{
+	class Engine;
+	class Voice;
+	struct SectionState;
+
+	// One oscillator and envelope of a voice: plays a waveform of the wave ROM at the
+	// pitch of the note and the source settings, shaped by its envelope and a level
+	// from velocity, key and pressure, following bend, vibrato, auto-bend and fine tune.
+	class Source
+	{
+	public:
+		Source() = default;
+		Source(const Engine& engine, const SinglePreset& single, uint8_t index);
+
+		// `transpose`, `tune` and `level` are the multi section's.
+		void init(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
+
+		// One sample: returns the raw wave sample (-1..1) and stores envelope x level in `envelopeOut`.
+		float process(float& envelopeOut, const Voice& voice, const SectionState& state);
+
+		void onNoteOff(uint8_t velocity);
+		void onNoteOff(uint8_t velocity, uint8_t release);
+
+		const SingleSource& getSource() const { return single->sources.at(index); }
+		bool isFinished() const { return finished || env.isFinished(); }
+
+	private:
+		void initPitch(uint8_t note, int transpose, int tune);
+		void initTable(uint8_t waveIndex);
+		void initEnvelope(uint8_t note, uint8_t vel);
+		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
+		float currentLevel(const Voice& voice) const;
+		void updateIncrement(float currentPitch);
+
+		const Engine* engine = nullptr;
+		const SinglePreset* single = nullptr;
+		uint8_t index = 0;
+
+		float pitch = 0.0f; // semitones on the MIDI note scale (69 = 440 Hz), set at note start
+		uint8_t velocity = 0;
+		Env env;
+
+		const int8_t* data = nullptr;
+		uint32_t length = 1;   // a power of two
+		uint32_t phase = 0;    // table index in the top bits
+		uint32_t phaseUnit = 0; // 2^32 / length
+		float invPhaseUnit = 0.0f;
+		uint32_t shift = 0; // log2(phaseUnit)
+		uint32_t increment = 0;
+		double incrementPerHz = 0.0;
+
+		float sampleRate = 0.0f;
+		float level = 0.0f; // gain 0..1
+		float cachedPitch = -1.0f;
+		bool loop = true;
+		bool finished = false;
+		float minPitch = -128.0f;
+	};
+}

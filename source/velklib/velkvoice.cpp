@@ -1,0 +1,116 @@
+#include "velkvoice.h"
+
+#include "velkconversion.h"
+#include "velkengine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace velklib
+{
+	namespace
+	{
+		// Signed depth of a raw centre-50 setting through a whole-semitone curve.
+		float signedDepth(float (*curve)(uint8_t), int raw)
+		{
+			const float depth = curve(static_cast<uint8_t>(std::abs(raw - 50)));
+			return raw <= 49 ? -depth : depth;
+		}
+	}
+
+	Voice::Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
+	             float sampleRate, int transpose, int tune, int level, uint32_t elapsed)
+	    : engine(engine), single(&single), note(note), velocity(velocity), channel(channel),
+	      invSampleRate(1.0f / sampleRate), elapsed(elapsed)
+	{
+		initAutoBend();
+		createSources(note, velocity, sampleRate, transpose, tune, level);
+	}
+
+	void Voice::initAutoBend()
+	{
+		const float t = envDelayTime(single->autoBendTime);
+		const float k = ksCurveMod(note, static_cast<uint8_t>(single->keyScaleCurve), false);
+		autoBendTime = t + k * (single->autoBendKeyScaleToTime - 50) * 0.02f * (t * 0.5f);
+		invAutoBendTime = autoBendTime > 0.0f ? 1.0f / autoBendTime : 0.0f;
+
+		const float d = signedDepth(velklib::autoBendDepth, single->autoBendDepth);
+		const float v = (velocity - 64) / 63.0f;
+		const float w = (single->velToDepth - 50) * 0.02f;
+		autoBendDepth = d + d * 0.5f * w * v;
+	}
+
+	void Voice::createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level)
+	{
+		const uint32_t count = single->source2or4 ? 4 : 2;
+		for (uint32_t pos = 0; pos < count; ++pos)
+		{
+			const bool modulatesNext = (pos == 0 && single->ampModS1S2 != 0) || (pos == 2 && single->ampModS3S4 != 0);
+			// A muted S1 or S3 is still needed when it modulates the source above it.
+			if (single->sourceMute[pos] && !modulatesNext)
+				continue;
+			const uint32_t i = sourceCount++;
+			gains[i] = single->sourceMute[pos] ? 0.0f : 1.0f;
+			slots[i] = pos;
+			const bool modulated = (pos == 1 && single->ampModS1S2 != 0) || (pos == 3 && single->ampModS3S4 != 0);
+			if (modulated)
+				amPairs[amPairCount++] = {i, i - 1};
+			sources[i] = Source(engine, *single, static_cast<uint8_t>(pos));
+			sources[i].init(note, velocity, sampleRate, transpose, tune, level);
+		}
+	}
+
+	void Voice::process(float* sums, const SectionState& state)
+	{
+		if (single->autoBendTime == 0)
+		{
+			pitchOffset = state.vibrato;
+		}
+		else
+		{
+			const float c = static_cast<float>(elapsed) * invSampleRate * invAutoBendTime;
+			const float fall = std::clamp(1.0f - c, 0.0f, 1.0f);
+			const float rise = std::clamp((c - 1.0f) * 0.5f, 0.0f, 1.0f);
+			pitchOffset = std::trunc(fall * autoBendDepth * 128.0f) / 128.0f + rise * state.vibrato;
+		}
+		processVoices(sums, state);
+		++elapsed;
+	}
+
+	void Voice::processVoices(float* sums, const SectionState& state)
+	{
+		for (uint32_t i = 0; i < sourceCount; ++i)
+			samples[i] = sources[i].process(envs[i], *this, state);
+		for (uint32_t p = 0; p < amPairCount; ++p)
+			samples[amPairs[p].target] *= samples[amPairs[p].modulator];
+		const float* mix = engine.getSourceMixGains();
+		for (uint32_t i = 0; i < sourceCount; ++i)
+		{
+			const uint32_t slot = slots[i];
+			sums[slot] += samples[i] * mix[slot] * envs[i] * gains[i];
+		}
+	}
+
+	void Voice::onNoteOff(uint8_t velocity)
+	{
+		for (uint32_t i = 0; i < sourceCount; ++i)
+			sources[i].onNoteOff(velocity);
+		keyHeld = false;
+	}
+
+	void Voice::onNoteOff(uint8_t velocity, uint8_t release)
+	{
+		for (uint32_t i = 0; i < sourceCount; ++i)
+			sources[i].onNoteOff(velocity, release);
+		keyHeld = false;
+	}
+
+	bool Voice::isFinished() const
+	{
+		for (uint32_t i = 0; i < sourceCount; ++i)
+			if (!sources[i].isFinished())
+				return false;
+		return true;
+	}
+}

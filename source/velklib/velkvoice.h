@@ -1,0 +1,76 @@
+#pragma once
+
+#include "velksource.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velklib
+{
+	class Engine;
+	struct SectionState;
+
+	// One sounding note of a multi section: two or four sources, amplitude modulation
+	// between source pairs, the note's auto-bend and the fade-in of the vibrato.
+	class Voice
+	{
+	public:
+		// `transpose`, `tune` and `level` come from the section; `elapsed` from the oldest
+		// voice still sounding in it, so bend and vibrato fade-in run across overlapping notes.
+		Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
+		      float sampleRate, int transpose, int tune, int level, uint32_t elapsed);
+
+		Voice(const Voice&) = delete;
+		Voice& operator=(const Voice&) = delete;
+
+		// One sample into the four per-slot sums.
+		void process(float* sums, const SectionState& state);
+		void onNoteOff(uint8_t velocity);
+		void onNoteOff(uint8_t velocity, uint8_t release);
+		bool isFinished() const;
+
+		uint8_t getNote() const { return note; }
+		uint8_t getChannel() const { return channel; }
+		bool isKeyHeld() const { return keyHeld; }
+		uint32_t getElapsed() const { return elapsed; }
+		float getPitchOffset() const { return pitchOffset; }
+
+		// Links of the multi's voice lists.
+		Voice* prev = nullptr;
+		Voice* next = nullptr;
+
+	private:
+		struct AmPair
+		{
+			uint32_t target;
+			uint32_t modulator;
+		};
+
+		void processVoices(float* sums, const SectionState& state);
+		void initAutoBend();
+		void createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
+
+		const Engine& engine;
+		const SinglePreset* single;
+		uint8_t note;
+		uint8_t velocity;
+		uint8_t channel;
+		float invSampleRate;
+
+		std::array<Source, 4> sources;
+		uint32_t sourceCount = 0;
+		std::array<AmPair, 2> amPairs{};
+		uint32_t amPairCount = 0;
+		std::array<float, 4> samples{};
+		std::array<float, 4> envs{};
+		std::array<float, 4> gains{};
+		std::array<uint32_t, 4> slots{};
+
+		uint32_t elapsed;
+		float autoBendTime = 0.0f; // seconds
+		float invAutoBendTime = 0.0f;
+		float autoBendDepth = 0.0f; // semitones
+		float pitchOffset = 0.0f;   // semitones, read by the sources
+		bool keyHeld = true;
+	};
+}
