@@ -1,0 +1,203 @@
+#include "velksource.h"
+
+#include "velkconversion.h"
+#include "velkengine.h"
+#include "velkmulti.h"
+#include "velkvoice.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+namespace velklib
+{
+	namespace
+	{
+		constexpr uint8_t kLastSingleCycleWave = 203;
+		constexpr float kMinSingleCyclePitch = -128.0f;
+		constexpr float kMinSamplePitch = 19.94f;
+		const int8_t kSilence[1] = {0};
+
+		// 2^p by the classic fast approximation: the integer part of p toward zero (plus one
+		// below zero), a rational correction for the fraction, placed in a float's exponent.
+		float fastpow2(float p)
+		{
+			const float offset = p < 0.0f ? 1.0f : 0.0f;
+			const int w = static_cast<int>(p);
+			const float z = p - static_cast<float>(w) + offset;
+			const auto bits = static_cast<uint32_t>(static_cast<float>(1 << 23) *
+			                                        (p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z));
+			return std::bit_cast<float>(bits);
+		}
+
+		// Signed semitone depth of a centre-50 setting through a whole-semitone curve.
+		float signedDepth(float (*curve)(uint8_t), int raw)
+		{
+			const float depth = curve(static_cast<uint8_t>(std::abs(raw - 50)));
+			return raw <= 49 ? -depth : depth;
+		}
+	}
+
+	Source::Source(const Engine& engine, const SinglePreset& single, uint8_t index)
+	    : engine(&engine), single(&single), index(index)
+	{
+	}
+
+	void Source::init(uint8_t note, uint8_t vel, float rate, int transpose, int tune, int sectionLevel)
+	{
+		const SingleSource& src = getSource();
+		velocity = vel;
+		sampleRate = rate;
+		initPitch(note, transpose, tune);
+		initTable(src.wave);
+		const uint8_t curvedVelocity = velocityCurveValue(vel, static_cast<uint8_t>(src.velCurve));
+		initEnvelope(note, curvedVelocity);
+		initLevel(note, curvedVelocity, sectionLevel);
+	}
+
+	void Source::initPitch(uint8_t note, int transpose, int tune)
+	{
+		const SingleSource& src = getSource();
+		if (src.keyTrack)
+			pitch = static_cast<float>(note + src.coarse - 84 + transpose) + static_cast<float>(tune) * 0.02f;
+		else
+			pitch = static_cast<float>(src.coarse - 24);
+		pitch += static_cast<float>(src.fine - 50) * 0.02f;
+		pitch += ksCurveMod(note, static_cast<uint8_t>(single->keyScaleCurve), true) *
+		         signedDepth(ksToFreq, src.freqKeyScaleToFreq);
+	}
+
+	void Source::initTable(uint8_t waveIndex)
+	{
+		const Waveforms& waveforms = engine->getWaveforms();
+		const Waveform& waveform = waveforms.get(waveIndex);
+		const auto slot = static_cast<size_t>(std::clamp(std::ceil(pitch), 0.0f, 127.0f));
+		const KeyZone& zone = waveform.keys[slot];
+		loop = waveform.loop;
+		data = zone.data ? zone.data : kSilence; // a waveform left without tables plays silence
+		length = zone.data ? zone.length : 1;
+		finished = zone.data == nullptr;
+
+		phaseUnit = static_cast<uint32_t>((uint64_t{1} << 32) / length);
+		invPhaseUnit = 1.0f / static_cast<float>(phaseUnit);
+		shift = static_cast<uint32_t>(std::countr_zero(phaseUnit));
+		const uint32_t start = waveforms.canRandomStart(waveIndex) ? engine->getRandom().next() & (length - 1) : 0;
+		phase = start * phaseUnit;
+
+		minPitch = waveIndex <= kLastSingleCycleWave ? kMinSingleCyclePitch : kMinSamplePitch;
+		incrementPerHz = static_cast<double>(phaseUnit) * waveform.sampleRate /
+		                 (static_cast<double>(zone.baseFrequency) * sampleRate);
+		cachedPitch = -1.0f;
+	}
+
+	void Source::initEnvelope(uint8_t note, uint8_t vel)
+	{
+		const SingleSource& src = getSource();
+		int attack = src.envAttack;
+		int decay = src.envDecay;
+		if (src.timeModVel != 50)
+			attack = std::clamp(attack + vel * (src.timeModVel - 50) / 127, 0, 100);
+		if (src.timeModKeyScale != 50)
+		{
+			const float k = ksCurveMod(note, static_cast<uint8_t>(single->keyScaleCurve), false);
+			const int d = static_cast<int>((k * 0.5f + 0.5f) * static_cast<float>(src.timeModKeyScale - 50));
+			attack = std::clamp(attack + d, 0, 100);
+			decay = std::clamp(decay + d, 0, 100);
+		}
+		env.start(envAttackTime(static_cast<uint8_t>(attack)),
+		          static_cast<uint32_t>(envDelayTime(static_cast<uint8_t>(src.envDelay)) * sampleRate),
+		          envDecayTime(static_cast<uint8_t>(decay)), envSustainLevel(static_cast<uint8_t>(src.envSustain)),
+		          sampleRate);
+	}
+
+	void Source::initLevel(uint8_t note, uint8_t vel, int sectionLevel)
+	{
+		const SingleSource& src = getSource();
+		float m = static_cast<float>(src.envLevel) * 0.01f;
+		if (src.levelModVel != 50)
+		{
+			const uint8_t v = src.levelModVel > 50 ? vel : static_cast<uint8_t>(127 - vel);
+			m *= velocityWithStrength(v, static_cast<uint8_t>(std::abs(src.levelModVel - 50)));
+		}
+		if (src.levelModKeyScale != 50)
+		{
+			float k = ksCurveMod(note, static_cast<uint8_t>(single->keyScaleCurve), false);
+			if (src.levelModKeyScale < 50)
+				k = -k;
+			// Key scaling can only lower the level.
+			m = std::clamp(m + static_cast<float>(std::abs(src.levelModKeyScale - 50)) * 0.02f * (k - 1.0f) * 0.5f, 0.0f,
+			               1.0f);
+		}
+		level = envLevel(static_cast<uint8_t>(m * static_cast<float>(sectionLevel) + 0.5f));
+	}
+
+	float Source::currentLevel(const Voice& voice) const
+	{
+		const int modPressure = getSource().levelModPressure;
+		if (modPressure == 50)
+			return level;
+		const float pressure = engine->midiStates[voice.getChannel()].pressure;
+		int p = static_cast<int>(127.0f * pressure + 0.5f);
+		if (modPressure < 50)
+			p = 127 - p;
+		return std::clamp(level - pressureToEnvLevel(static_cast<uint8_t>(p)) *
+		                              genericDepthModToLevel(static_cast<uint8_t>(modPressure)),
+		                  0.0f, 1.0f);
+	}
+
+	void Source::updateIncrement(float currentPitch)
+	{
+		cachedPitch = currentPitch;
+		const float frequency = 440.0f * fastpow2((currentPitch - 69.0f) / 12.0f);
+		increment = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
+	}
+
+	float Source::process(float& envelopeOut, const Voice& voice, const SectionState& state)
+	{
+		float envelope = 0.0f;
+		if (!env.advance(envelope))
+		{
+			envelopeOut = 0.0f;
+			return 0.0f;
+		}
+
+		const uint32_t i = phase >> shift;
+		const float a = data[i];
+		const float b = data[(i + 1) & (length - 1)];
+		const float frac = static_cast<float>(phase - (i << shift)) * invPhaseUnit;
+		const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
+
+		envelopeOut = currentLevel(voice) * envelope;
+
+		const SingleSource& src = getSource();
+		float current = pitch;
+		if (src.vibABend)
+			current += voice.getPitchOffset();
+		current += state.pitchBend;
+		if (src.pressureToFreq)
+			current += state.pressureFreq;
+		current += engine->getFineTune();
+		while (minPitch > current)
+			current += 12.0f;
+		if (current != cachedPitch)
+			updateIncrement(current);
+
+		const bool wasFinished = finished;
+		const uint32_t previous = phase;
+		phase += increment;
+		if (phase < previous && !loop)
+			finished = true;
+		return wasFinished ? 0.0f : sample;
+	}
+
+	void Source::onNoteOff(uint8_t)
+	{
+		env.release(static_cast<uint8_t>(getSource().envRelease));
+	}
+
+	void Source::onNoteOff(uint8_t, uint8_t release)
+	{
+		env.release(release);
+	}
+}
