@@ -434,9 +434,10 @@ namespace velklib
 		return parameterManager.getNormalized(static_cast<uint32_t>(param));
 	}
 
-	bool Engine::setParameter(EParam param, float normalized, bool smooth)
+	bool Engine::setParameter(EParam param, float value, bool smooth)
 	{
 		const auto p = static_cast<uint32_t>(param);
+		const float normalized = clampNormalized(value);
 		if (param == Param_Mode)
 		{
 			const CParam& descriptor = g_params[param];

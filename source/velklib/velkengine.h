@@ -18,6 +18,12 @@ namespace velklib
 {
 	class Resampler;
 
+	// A normalised parameter value from outside, kept within 0..1 (NaN becomes 0).
+	inline float clampNormalized(float value)
+	{
+		return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+	}
+
 	// The synthesizer as one object: banks, wave ROM, MIDI state, voices and parameters.
 	// It takes no locks: its owner serialises every call.
 	class Engine : public PresetBanks
@@ -65,6 +71,10 @@ namespace velklib
 		void applySingleToParameters(const SinglePreset& single);
 		void applyMultiToParameters(const MultiPreset& multi);
 		bool swapSources(uint32_t a, uint32_t b);
+
+		// The whole engine as one blob; saving appends to `out`.
+		bool saveState(std::vector<uint8_t>& out);
+		bool loadState(const std::vector<uint8_t>& in);
 
 		// Read by the voices while they play.
 		const Waveforms& getWaveforms() const { return waveforms; }

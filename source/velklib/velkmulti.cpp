@@ -108,10 +108,7 @@ namespace velklib
 
 	Multi::~Multi()
 	{
-		clearAllVoices();
-		for (uint32_t s = 0; s < kSectionCount; ++s)
-			while (!stolenVoices[s].empty())
-				deleteVoice(stolenVoices[s], stolenVoices[s].front());
+		killAllVoices();
 	}
 
 	void Multi::setMulti(const MultiPreset& preset)
@@ -280,6 +277,14 @@ namespace velklib
 		for (uint32_t s = 0; s < kSectionCount; ++s)
 			while (!voices[s].empty())
 				deleteVoice(voices[s], voices[s].front());
+	}
+
+	void Multi::killAllVoices()
+	{
+		clearAllVoices();
+		for (uint32_t s = 0; s < kSectionCount; ++s)
+			while (!stolenVoices[s].empty())
+				deleteVoice(stolenVoices[s], stolenVoices[s].front());
 	}
 
 	uint32_t Multi::getActiveVoiceCount() const

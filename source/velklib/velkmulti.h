@@ -66,6 +66,8 @@ namespace velklib
 		void changeSingleForChannel(uint8_t channel, uint8_t program);
 
 		void clearAllVoices();
+		// Also cuts the voices fading out after being stolen.
+		void killAllVoices();
 		uint32_t getActiveVoiceCount() const;
 
 		// Adds one sample of every section into the outputs (already cleared by the engine).
