@@ -12,7 +12,7 @@ namespace velklib
 	namespace
 	{
 		// A parameter that exists once.
-		struct Single
+		struct Entry
 		{
 			EParam id;
 			const char* identifier; // after "Param_"
@@ -36,7 +36,7 @@ namespace velklib
 			float defaultValue;
 		};
 
-		constexpr Single kSingleCommon[] = {
+		constexpr Entry kSingleCommon[] = {
 		    {Param_Volume, "Volume", "Common", "Volume", Type_Decibel, 1, 100, 100, 1},
 		    {Param_PolyMode, "PolyMode", "Cmn", "Poly Mode", Type_Int, 0, 2, 0, 1},
 		    {Param_Source2or4, "Source2or4", "Cmn", "Sources 2/4", Type_Int, 0, 1, 1, 1},
@@ -79,12 +79,12 @@ namespace velklib
 		    {"FreqKeyScaleToFreq", "KS>Freq", Type_Int, -50, 50, 0},
 		};
 
-		constexpr Single kSourceMix[] = {
+		constexpr Entry kSourceMix[] = {
 		    {Param_SourceMix12, "SourceMix12", "", "Mix 1/2", Type_Float, -1, 1, 0, 0},
 		    {Param_SourceMix34, "SourceMix34", "", "Mix 3/4", Type_Float, -1, 1, 0, 0},
 		};
 
-		constexpr Single kMultiVolume = {Param_MultiVolume, "MultiVolume", "MVol", "Vol", Type_Decibel, 1, 100, 100, 1};
+		constexpr Entry kMultiVolume = {Param_MultiVolume, "MultiVolume", "MVol", "Vol", Type_Decibel, 1, 100, 100, 1};
 
 		constexpr Kind kSectionKinds[] = {
 		    {"Single", "Single", Type_Int, 0, 63, 0},
@@ -100,7 +100,7 @@ namespace velklib
 		    {"Level", "Lvl", Type_Int, 0, 100, 100},
 		};
 
-		constexpr Single kPlayMode = {Param_Mode, "Mode", "Velkora", "Mode", Type_Int, 0, 1, 0, 1};
+		constexpr Entry kPlayMode = {Param_Mode, "Mode", "Velkora", "Mode", Type_Int, 0, 1, 0, 1};
 
 		constexpr float kFirstCharacter = 32;
 		constexpr float kLastCharacter = 127;
@@ -116,7 +116,7 @@ namespace velklib
 			return text;
 		}
 
-		void addSingle(const ParameterSink& sink, const Single& p)
+		void addEntry(const ParameterSink& sink, const Entry& p)
 		{
 			sink(p.id, std::string("Param_") + p.identifier,
 			     CParam(p.prefix, p.name, p.type, p.min, p.max, p.defaultValue, p.step));
@@ -153,15 +153,15 @@ namespace velklib
 		void forEachParameter(const ParameterSink& sink)
 		{
 			addNameCharacters(sink, Param_Name01, "Name", "Name");
-			for (const Single& p : kSingleCommon)
-				addSingle(sink, p);
+			for (const Entry& p : kSingleCommon)
+				addEntry(sink, p);
 			addKinds(sink, Param_SourceS1Mute, kSourceCountInIds, kSourceKinds, "Param_SourceS", "S");
-			for (const Single& p : kSourceMix)
-				addSingle(sink, p);
+			for (const Entry& p : kSourceMix)
+				addEntry(sink, p);
 			addNameCharacters(sink, Param_MultiName01, "MultiName", "MName");
-			addSingle(sink, kMultiVolume);
+			addEntry(sink, kMultiVolume);
 			addKinds(sink, Param_MultiS1Single, kSectionCountInIds, kSectionKinds, "Param_MultiS", "MS");
-			addSingle(sink, kPlayMode);
+			addEntry(sink, kPlayMode);
 		}
 
 		std::array<CParam, kParamCount> buildParams()

@@ -265,10 +265,10 @@ namespace velklib
 
 	ParameterCursor ParameterConverter::toCursor(uint8_t& source, EParam param)
 	{
-		if (param >= Param_Name01 && param < Param_SourceS1Mute)
-			return kCommonCursors[param];
-		if (param > Param_SourceS4FreqKeyScaleToFreq || param < Param_Name01)
+		if (param < Param_Name01 || param > Param_SourceS4FreqKeyScaleToFreq)
 			return 0;
+		if (param < Param_SourceS1Mute)
+			return kCommonCursors[param];
 		source = (param - Param_SourceS1Mute) & kMaxSource;
 		return kSourceCursors[(param - Param_SourceS1Mute) / kSourceCount];
 	}

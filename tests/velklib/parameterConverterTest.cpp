@@ -15,55 +15,56 @@ namespace
 	int minOf(int id) { return static_cast<int>(g_params[id].m_min); }
 	int maxOf(int id) { return static_cast<int>(g_params[id].m_max); }
 
-	SinglePreset singleAtMinimum()
+	bool set(SinglePreset& preset, int id, int value)
 	{
-		SinglePreset preset;
-		for (int id = Param_Volume; id <= kLastSingleParam; ++id)
-			EXPECT_TRUE(ParameterConverter::toSingle(preset, static_cast<EParam>(id), minOf(id)));
+		return ParameterConverter::toSingle(preset, static_cast<EParam>(id), value);
+	}
+
+	bool set(MultiPreset& preset, int id, int value)
+	{
+		return ParameterConverter::toMulti(preset, static_cast<EParam>(id), value);
+	}
+
+	// Every parameter first..last at its minimum.
+	template <typename Preset>
+	Preset atMinimum(int first, int last)
+	{
+		Preset preset;
+		for (int id = first; id <= last; ++id)
+			EXPECT_TRUE(set(preset, id, minOf(id))) << id;
 		return preset;
 	}
 
-	MultiPreset multiAtMinimum()
+	SinglePreset singleAtMinimum() { return atMinimum<SinglePreset>(Param_Volume, kLastSingleParam); }
+
+	// Setting one parameter to its maximum moves that parameter and no other.
+	template <typename Preset>
+	void expectAFieldForEachParameter(int first, int last)
 	{
-		MultiPreset preset;
-		for (int id = Param_MultiVolume; id <= Param_MultiS8Level; ++id)
-			EXPECT_TRUE(ParameterConverter::toMulti(preset, static_cast<EParam>(id), minOf(id)));
-		return preset;
+		for (int id = first; id <= last; ++id)
+		{
+			Preset preset = atMinimum<Preset>(first, last);
+			ASSERT_TRUE(set(preset, id, maxOf(id)));
+			for (int other = first; other <= last; ++other)
+			{
+				int value = 0;
+				ASSERT_TRUE(ParameterConverter::getValue(value, static_cast<EParam>(other), preset));
+				EXPECT_EQ(value, other == id ? maxOf(other) : minOf(other))
+				    << "set " << CParam::getEnumString(static_cast<EParam>(id)) << ", read "
+				    << CParam::getEnumString(static_cast<EParam>(other));
+			}
+		}
 	}
 }
 
 TEST(ParameterConverter, EverySingleParameterHasAFieldOfItsOwn)
 {
-	for (int id = Param_Volume; id <= kLastSingleParam; ++id)
-	{
-		SinglePreset preset = singleAtMinimum();
-		ASSERT_TRUE(ParameterConverter::toSingle(preset, static_cast<EParam>(id), maxOf(id)));
-		for (int other = Param_Volume; other <= kLastSingleParam; ++other)
-		{
-			int value = 0;
-			ASSERT_TRUE(ParameterConverter::getValue(value, static_cast<EParam>(other), preset));
-			EXPECT_EQ(value, other == id ? maxOf(other) : minOf(other))
-			    << "set " << CParam::getEnumString(static_cast<EParam>(id)) << ", read "
-			    << CParam::getEnumString(static_cast<EParam>(other));
-		}
-	}
+	expectAFieldForEachParameter<SinglePreset>(Param_Volume, kLastSingleParam);
 }
 
 TEST(ParameterConverter, EveryMultiParameterHasAFieldOfItsOwn)
 {
-	for (int id = Param_MultiVolume; id <= Param_MultiS8Level; ++id)
-	{
-		MultiPreset preset = multiAtMinimum();
-		ASSERT_TRUE(ParameterConverter::toMulti(preset, static_cast<EParam>(id), maxOf(id)));
-		for (int other = Param_MultiVolume; other <= Param_MultiS8Level; ++other)
-		{
-			int value = 0;
-			ASSERT_TRUE(ParameterConverter::getValue(value, static_cast<EParam>(other), preset));
-			EXPECT_EQ(value, other == id ? maxOf(other) : minOf(other))
-			    << "set " << CParam::getEnumString(static_cast<EParam>(id)) << ", read "
-			    << CParam::getEnumString(static_cast<EParam>(other));
-		}
-	}
+	expectAFieldForEachParameter<MultiPreset>(Param_MultiVolume, Param_MultiS8Level);
 }
 
 TEST(ParameterConverter, PlainValuesBecomeRawPatchValues)
