@@ -37,7 +37,7 @@ namespace velklib
 		}
 
 		constexpr int identity(int i) { return i; }
-		constexpr int distanceFromCentre(int i) { return std::abs(i - 50); }
+		constexpr int distanceFromCentre(int i) { return i < 50 ? 50 - i : i - 50; }
 
 		constexpr unsigned kKeys = 128;
 		constexpr uint8_t kKsTop = 127;
