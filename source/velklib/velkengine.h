@@ -78,7 +78,7 @@ namespace velklib
 
 		// Read by the voices while they play.
 		const Waveforms& getWaveforms() const { return waveforms; }
-		RandomGenerator& getRandom() { return random; }
+		Random& getRandom() { return random; }
 		const float* getSourceMixGains() const { return sourceMixGains.data(); }
 		float getFineTune() const { return fineTune; }
 		int32_t getPitchBendRange() const { return pitchBendRange; }
@@ -105,7 +105,7 @@ namespace velklib
 		PluginType pluginType;
 		Config config; // before the multi, which maps its channels from it
 		Waveforms waveforms;
-		RandomGenerator random;
+		Random random;
 		PlayMode playMode = PlayMode::Single;
 		Multi multi;
 		int32_t pitchBendRange = 12; // semitones

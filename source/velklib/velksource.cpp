@@ -105,10 +105,9 @@ namespace velklib
 			attack = std::clamp(attack + d, 0, 100);
 			decay = std::clamp(decay + d, 0, 100);
 		}
-		env.start(envAttackTime(static_cast<uint8_t>(attack)),
-		          static_cast<uint32_t>(envDelayTime(static_cast<uint8_t>(src.envDelay)) * sampleRate),
-		          envDecayTime(static_cast<uint8_t>(decay)), envSustainLevel(static_cast<uint8_t>(src.envSustain)),
-		          sampleRate);
+		env.start(static_cast<uint32_t>(envDelayTime(static_cast<uint8_t>(src.envDelay)) * sampleRate),
+		          envAttackTime(static_cast<uint8_t>(attack)), envDecayTime(static_cast<uint8_t>(decay)),
+		          envSustainLevel(static_cast<uint8_t>(src.envSustain)), sampleRate);
 	}
 
 	void Source::initLevel(uint8_t note, uint8_t vel, int sectionLevel)
