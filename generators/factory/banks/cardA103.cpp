@@ -48,7 +48,7 @@ namespace factory
 		    brass("Stab Brass", w::Brass_147, w::Saw4, 14, 6),
 		    brass("Tuba", w::Brass_80, w::FrenchHorn_77, 26, 3, -1),
 		    Patch("Trumpet", Lead,
-		          {Src(w::Trumpet, 92, struck(30, 20)).velocity(20), Src(w::Trumpet_82, 90, adsr(18, 56, 84, 30)).velocity(16)})
+		          {Src(w::Trumpet_228, 92, struck(30, 20)).velocity(20), Src(w::Trumpet_82, 90, adsr(18, 56, 84, 30)).velocity(16)})
 		        .solo()
 		        .autoBend(-20, 20, 20)
 		        .pressureVibrato(2),
@@ -61,13 +61,13 @@ namespace factory
 		        .solo()
 		        .vibratoDelay(42),
 		    Patch("Brass Stab", Lead,
-		          {Src(w::Brass_147, 92, struck(44, 24)).velocity(24), Src(w::Trumpet, 88, struck(36, 22))}),
+		          {Src(w::Brass_147, 92, struck(44, 24)).velocity(24), Src(w::Trumpet_228, 88, struck(36, 22))}),
 		    Patch("Brass Pad", Pad,
 		          {Src(w::Brass_81, 86, held(42, 46)).cents(-6), Src(w::FrenchHorn_76, 84, held(46, 46)).cents(6)}),
 		    Patch("Brass Swel", Lead,
 		          {Src(w::Brass_78, 86, held(54, 40)).pressureLevel(-20), Src(w::Brass_79, 86, held(56, 40)).cents(7)}),
 		    Patch("Fanfare", Lead,
-		          {Src(w::Trumpet, 88, struck(32, 20)), Src(w::Trumpet_82, 86, adsr(16, 56, 80, 30)),
+		          {Src(w::Trumpet_228, 88, struck(32, 20)), Src(w::Trumpet_82, 86, adsr(16, 56, 80, 30)),
 		           Src(w::Trumpet_83, 82, adsr(18, 56, 78, 30)).semitones(7).cents(3), Src(w::Brass_80, 80, adsr(20, 56, 76, 30)).octave(-1)})
 		        .autoBend(-20, 20),
 
@@ -138,7 +138,7 @@ namespace factory
 		bank.velocitySwitch("Tpt Velo", "Mute Tpt", "Trumpet");
 		bank.velocitySwitch("Horn Velo", "Horns", "Big Brass");
 		bank.multi("Big Band", {Part("Tuba").keys(0, C3 - 1), Part("Trombones").keys(C3, C4 - 1),
-		                        Part("Trumpets").keys(C4, 127), Part("Sax Wide").keys(C4, 127).level(70)});
+		                        Part("Trumpets").keys(C4, 127), Part("Reed Wide").keys(C4, 127).level(70)});
 		bank.multi("Wind Quint", {Part("Flute").channel(1), Part("Oboe").channel(2), Part("Clarinet").channel(3),
 		                          Part("Horns").channel(4), Part("Bassoon").channel(5)});
 		bank.multi("Brass Sect", {Part("Trumpet").channel(1), Part("Trombones").channel(2), Part("Horns").channel(3),

@@ -48,7 +48,7 @@ namespace factory
 		    bass("Upright Bs", w::AcBass_56, w::AcBass_104, 52),
 		    bass("Finger Bs", w::PullBass_105, w::RoundBass_60, 54),
 		    bass("Pick Bass", w::PickBass_58, w::PickBass_163, 50),
-		    bass("Pull Bass", w::PullBass, w::PullBass_106, 52, 20),
+		    bass("Pull Bass", w::PullBass_219, w::PullBass_106, 52, 20),
 		    bass("Round Bass", w::RoundBass_107, w::RoundBass_196, 56, 40),
 		    bass("Slap Bass", w::SlapBass_108, w::SlapBass_109, 44, 20),
 		    bass("Slap Pop", w::SlapBass_110, w::SlapBass_108, 40, 10),

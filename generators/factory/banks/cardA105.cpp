@@ -57,9 +57,10 @@ namespace factory
 		    drawbars("Combo", w::Square1, w::Square3, 12, 60),
 		    drawbars("Transistr", w::Square2, w::Saw13, 19, 56),
 		    drawbars("Theatre", w::DrawBar1, w::Sin4th, 4, 44),
+		    drawbars("Tonewheel", w::JazzOrgan2, w::Sin1st, 24, 60),
 		    rotary("Rotary", w::DrawBar1, w::DrawBar2, -16),
-		    rotary("Slow Leslie", w::JazzOrgan1, w::JazzOrgan2, -26),
-		    rotary("Fast Leslie", w::RockOrgan1, w::DrawBar1, -12),
+		    rotary("Slow Rotor", w::JazzOrgan1, w::JazzOrgan2, -26),
+		    rotary("Fast Rotor", w::RockOrgan1, w::DrawBar1, -12),
 		    rotary("Rock Rotor", w::RockOrgan2, w::RockOrgan1, -14),
 		    Patch("Pipe Organ", Lead,
 		          {Src(w::PipeOrgan1, 90, held(14, 40)).velocity(0), Src(w::PipeOrgan2, 86, held(16, 40)).octave(-1).velocity(0),
@@ -138,19 +139,20 @@ namespace factory
 		bank.split("Piano|Org", "Org+Piano", "Gospel", C4);
 		bank.layer("Org+Choir", "Church", "Choir");
 		bank.layer("Org+Pad", "Ballad Org", "Org Pad");
-		bank.layer("Full Leslie", "Fast Leslie", "Full Bars");
+		bank.layer("Full Rotor", "Fast Rotor", "Full Bars");
 		bank.layer("Vox+Pipe", "Vox Humana", "Flute Stop");
 		bank.layer("Aahs+Oohs", "Aahs", "Oohs");
 		bank.layer("Choir Oct", "Male Choir", "Girls");
 		bank.layer("Rock Stack", "Rock Organ", "Dirty Rock");
 		bank.layer("Reeds", "Reed Stop", "Harmonium");
+		bank.layer("Organ Oct", "Organ", "Organ Oct");
 		bank.velocitySwitch("Org Velo", "Soft Bars", "Rock Organ");
 		bank.velocitySwitch("Choir Velo", "Oohs", "Aahs");
 		bank.multi("2 Manuals", {Part("Soft Bars").channel(1), Part("Jazz Organ").channel(2),
 		                         Part("Org Bass").channel(3)});
 		bank.multi("Pipe 3 Man", {Part("Flute Stop").channel(1), Part("Reed Stop").channel(2),
 		                          Part("Plenum").channel(3)});
-		bank.multi("Stereo Org", {Part("Rotary").left(), Part("Slow Leslie").right()});
+		bank.multi("Stereo Org", {Part("Rotary").left(), Part("Slow Rotor").right()});
 		bank.multi("Choir 4", {Part("Male Choir").keys(0, C4 - 1), Part("Choir").keys(C4, 127),
 		                       Part("Heaven").level(70)});
 		bank.multi("Mass", {Part("Church").level(84), Part("Choir").level(84), Part("Heaven").level(78)});

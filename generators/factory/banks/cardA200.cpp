@@ -18,13 +18,15 @@ namespace factory
 			              Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, 2)});
 		}
 
-		// A ring-modulated bell: a sine times a sine `ratio` semitones (and cents) above, plus a hum.
+		// A ring-modulated bell: a sine times a sine `interval` semitones (and cents) above, plus a
+		// struck tone and a hum an octave down.
 		Patch ringBell(const char* name, int interval, int cents, int decay, w::Wave hum)
 		{
 			return Patch(name, Pluck,
 			             {Src(w::Sin1st, 100, struck(decay, decay - 6)).noVibrato(),
 			              Src(w::Sin1st, 96, struck(decay, decay - 6)).semitones(interval).cents(cents).velocity(20),
-			              Src(hum, 82, struck(decay + 6, decay)).velocity(10)})
+			              Src(hum, 82, struck(decay + 6, decay)).velocity(10),
+			              Src(w::Sin1st, 74, struck(decay + 8, decay)).octave(-1)})
 			    .ringMod12();
 		}
 	}
@@ -38,7 +40,6 @@ namespace factory
 		    mallet("Marimba", w::Marimba_69, w::Sin1st, 44, 24),
 		    mallet("Marimba 2", w::Marimba_203, w::Marimba_69, 46, 12),
 		    mallet("Xylophone", w::Xylophone_172, w::Sin3rd, 36, 12),
-		    mallet("Xylo 2", w::Xylophone_173, w::Xylophone_172, 38, 24),
 		    mallet("Glocken", w::Glocken_66, w::Sin1st, 58, 24),
 		    mallet("Glock 2", w::Glocken_164, w::Glocken_165, 56, 12),
 		    mallet("Celesta", w::Tine_167, w::Sin2nd, 50, 12),
@@ -74,17 +75,11 @@ namespace factory
 		          {Src(w::Vibe_99, 90, struck(58, 46)), Src(w::MelloPad, 82, held(46, 52))}),
 		    Patch("Bell Pad", Pad,
 		          {Src(w::Bell, 88, struck(64, 56)), Src(w::StringPad, 84, held(48, 54)).cents(6)}),
-		    Patch("Glass Harp", Pad,
-		          {Src(w::Sin1st, 90, adsr(40, 60, 60, 50)), Src(w::Sin4th, 80, adsr(44, 60, 50, 50)).octave(1)})
-		        .vibrato(20)
-		        .lfo(12),
 		    ringBell("Ring Bell", 17, 10, 62, w::Bell),
 		    ringBell("Gong Bell", 6, -20, 70, w::TubeBell_170),
 		    ringBell("Metal Bar", 27, 14, 52, w::Xylophone_172),
 		    ringBell("Space Bell", 31, -8, 66, w::Sin2nd),
 		    ringBell("Anvil", 11, 30, 40, w::Glocken_66),
-		    ringBell("Cowbell", 8, 0, 30, w::SteelDrum_129),
-		    ringBell("Triangle", 35, 22, 60, w::Glocken_164),
 		    ringBell("Bowl", 14, -30, 74, w::OrientalBell_121),
 		});
 		const Timbre timbres[] = {
@@ -108,7 +103,7 @@ namespace factory
 		bank.layer("Chimes+Pd", "Chimes", "Bell Pad");
 		bank.layer("Gamelan 2", "Gamelan", "Temple Bel");
 		bank.layer("Steel x2", "Steel Drum", "Steel Pan", 5);
-		bank.layer("Crystal+G", "Crystal", "Glass Harp");
+		bank.layer("Crystal+G", "Crystal", "Glass Soft");
 		bank.layer("Space+Bowl", "Space Bell", "Bowl");
 		bank.velocitySwitch("Vibe Velo", "Vibes 2", "Vibes");
 		bank.velocitySwitch("Mar Velo", "Marimba 2", "Xylophone");
@@ -122,8 +117,8 @@ namespace factory
 		                          Part("Bells Echo").level(70)});
 		bank.multi("Music Box", {Part("Music Box").level(88), Part("Celesta").level(84).transpose(12)});
 		bank.multi("Metal Work", {Part("Anvil").keys(0, C4 - 1), Part("Metal Bar").keys(C4, 127)});
-		bank.multi("Latin Perc", {Part("Cowbell").keys(0, C4 - 1), Part("Wood Block").keys(C4, 127)});
-		bank.multi("Tri+Glass", {Part("Triangle").level(86), Part("Glass Wide").level(86)});
+		bank.multi("Latin Perc", {Part("Log Drum").keys(0, C4 - 1), Part("Wood Block").keys(C4, 127)});
+		bank.multi("Tri+Glass", {Part("Glass").level(86), Part("Glass Wide").level(86)});
 		bank.multi("Mrmba Wide", {Part("Mrmba Wide").left(), Part("Mrmba Echo").right()});
 		bank.multi("Vibe Pad", {Part("Vibe Soft").level(88), Part("Mallet Pad").level(86)});
 		bank.multi("Tines", {Part("Tine Mallt").level(88), Part("Vibe Oct").level(84)});
