@@ -22,7 +22,7 @@ namespace velklib
 
 	namespace
 	{
-		constexpr unsigned kBankCount = 13;
+		constexpr unsigned kBankCount = kFactoryBankCount;
 		constexpr int kTypeInternal = 0;
 		constexpr int kTypeSisterModule = 2;
 		constexpr unsigned kSinglesPerLocation = 32;
@@ -70,9 +70,8 @@ namespace velklib
 			factoryMultisStorageInfo.clear();
 			for (unsigned bank = 0; bank < kBankCount; ++bank)
 			{
-				const std::vector<uint8_t> bytes(sysexDatas[bank], sysexDatas[bank] + sysexDataSizes[bank]);
 				Sysex::SysexResult result;
-				Sysex::readBuffer(result, bytes, Sysex::kAnyChannel);
+				Sysex::readBuffer(result, getFactoryDump(bank), Sysex::kAnyChannel);
 				if (!result.singles.empty())
 					factorySinglesStorageInfo.push_back(makeStorageInfo(bank, factorySingles.size(), result.singles.size()));
 				if (!result.multis.empty())
@@ -97,6 +96,11 @@ namespace velklib
 			presetName[kNameLength] = 0;
 			return nameOf(presetName) != before;
 		}
+	}
+
+	std::vector<uint8_t> getFactoryDump(unsigned bank)
+	{
+		return {sysexDatas[bank], sysexDatas[bank] + sysexDataSizes[bank]};
 	}
 
 	PresetBanks::PresetBanks(IEngineListener* listener) : listener(listener)

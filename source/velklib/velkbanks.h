@@ -92,6 +92,10 @@ namespace velklib
 		uint8_t replyChannel() const;
 	};
 
+	constexpr unsigned kFactoryBankCount = 13;
+	// The embedded dump of factory bank 0..12, as the instrument would send it.
+	std::vector<uint8_t> getFactoryDump(unsigned bank);
+
 	// The factory presets of every bank, built once by PresetBanks::initFactoryData.
 	extern std::vector<SinglePreset> factorySingles;
 	extern std::vector<MultiPreset> factoryMultis;
