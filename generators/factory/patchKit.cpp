@@ -347,15 +347,6 @@ namespace factory
 		return Patch(timbre.name, timbre.loudness, {a, b});
 	}
 
-	std::vector<Patch> treatments(const Timbre& timbre)
-	{
-		std::vector<Patch> patches;
-		for (const Treatment treatment : {Treatment::Plain, Treatment::Soft, Treatment::Wide, Treatment::Octave,
-		                                  Treatment::Echo, Treatment::Bend, Treatment::Hard, Treatment::Mono})
-			patches.push_back(treat(timbre, treatment));
-		return patches;
-	}
-
 	Part::Part(std::string single) : m_single(std::move(single))
 	{
 		m_section.level = 100;
@@ -444,6 +435,14 @@ namespace factory
 	{
 		for (const Patch& patch : patches)
 			add(patch);
+	}
+
+	void Bank::addTreatments(const Timbre& timbre)
+	{
+		for (const Treatment treatment : {Treatment::Plain, Treatment::Soft, Treatment::Wide, Treatment::Octave,
+		                                  Treatment::Echo, Treatment::Bend, Treatment::Hard, Treatment::Mono})
+			if (treatment != Treatment::Plain || !hasSingle(timbre.name))
+				add(treat(timbre, treatment));
 	}
 
 	void Bank::take(const Bank& other, const std::vector<std::string>& names)

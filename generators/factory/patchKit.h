@@ -144,8 +144,6 @@ namespace factory
 	};
 
 	Patch treat(const Timbre& timbre, Treatment treatment);
-	// All eight treatments of a timbre, in the order above.
-	std::vector<Patch> treatments(const Timbre& timbre);
 
 	// One section of a multi, playing a single of the same bank by name.
 	class Part
@@ -180,6 +178,9 @@ namespace factory
 
 		void add(const Patch& patch);
 		void add(const std::vector<Patch>& patches);
+		// The eight treatments of a timbre; the plain one is left out when the bank already
+		// holds a hand-made single of the timbre's name.
+		void addTreatments(const Timbre& timbre);
 		// Copies singles of another bank by name.
 		void take(const Bank& other, const std::vector<std::string>& names);
 		// A multi of up to eight parts; `volume` 0..99.

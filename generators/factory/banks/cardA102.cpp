@@ -105,7 +105,7 @@ namespace factory
 		    {"Voice", Pad, Src(w::Voice2, 86, held(40, 50)), Src(w::VoiceLoop, 84, held(42, 50)).cents(5)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.layer("Str+Pad", "Strings", "Warm Pad");
 		bank.layer("Str+Choir", "Slow Str", "Choir Pad");

@@ -119,7 +119,7 @@ namespace factory
 		    {"Reed", Lead, Src(w::Clarinet_116, 88, adsr(18, 54, 82, 28)), Src(w::Oboe_118, 84, adsr(20, 54, 78, 28)).cents(4)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.layer("Brs+Horns", "Brass", "Horns");
 		bank.layer("Tpt+Trb", "Trumpets", "Trombones");

@@ -144,7 +144,7 @@ namespace factory
 		    {"Lead", Lead, Src(w::Saw2, 90, adsr(8, 54, 86, 28)).cents(-5), Src(w::Square2, 86, adsr(8, 54, 80, 28)).cents(5)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.split("Bass|Lead", "Finger Bs", "Saw Lead", C3);
 		bank.split("Slap|Lead", "Slap Bass", "Sync Lead", C3);

@@ -122,13 +122,7 @@ namespace factory
 		    {"Choir", Pad, Src(w::Voice2, 88, held(38, 48)), Src(w::VoiceLoop, 84, held(40, 48)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
-		{
-			// The choir keeps its own plain form above; its timbre adds only the treatments.
-			std::vector<Patch> patches = treatments(timbre);
-			if (bank.hasSingle(timbre.name))
-				patches.erase(patches.begin());
-			bank.add(patches);
-		}
+			bank.addTreatments(timbre);
 
 		bank.split("Bass|Jazz", "Org Bass", "Jazz Organ", C3);
 		bank.split("Bass|Rock", "Org Bass", "Rock Organ", C3);

@@ -89,7 +89,7 @@ namespace factory
 		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.split("Mar|Vibes", "Marimba", "Vibes", C4);
 		bank.split("Log|Xylo", "Log Drum", "Xylophone", C4);

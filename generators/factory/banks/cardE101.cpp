@@ -119,12 +119,7 @@ namespace factory
 		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(), Src(w::Square3, 82, struck(30, 20)).octave(1)},
 		};
 		for (const Timbre& timbre : timbres)
-		{
-			std::vector<Patch> patches = treatments(timbre);
-			if (bank.hasSingle(timbre.name))
-				patches.erase(patches.begin());
-			bank.add(patches);
-		}
+			bank.addTreatments(timbre);
 
 		bank.multi("Drum Kit", {Part("Kick").keys(0, 37), Part("Snare").keys(38, 40), Part("Hi Hat").keys(41, 43),
 		                        Part("Open Hat").keys(44, 46), Part("Ac Tom").keys(47, 50), Part("Crash").keys(51, 54),

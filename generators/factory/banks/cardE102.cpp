@@ -117,12 +117,7 @@ namespace factory
 		    {"Steel", Pluck, Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1)},
 		};
 		for (const Timbre& timbre : timbres)
-		{
-			std::vector<Patch> patches = treatments(timbre);
-			if (bank.hasSingle(timbre.name))
-				patches.erase(patches.begin());
-			bank.add(patches);
-		}
+			bank.addTreatments(timbre);
 
 		bank.split("Drone|Sit", "Tanpura", "Sitar", C3);
 		bank.split("Tabla|Sit", "Tabla", "Sitar 2", C4);

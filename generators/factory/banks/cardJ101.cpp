@@ -117,7 +117,7 @@ namespace factory
 		    {"Digi", Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)), Src(w::Synth3_188, 86, adsr(12, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.layer("Saw+Sq", "Super Saw", "Sq Stack");
 		bank.layer("Hoover x2", "Hoover", "Saw Stack", 0, -12);

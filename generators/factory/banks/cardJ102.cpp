@@ -116,7 +116,7 @@ namespace factory
 		    {"Elec", Pluck, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1), Src(w::Strat_102, 92, adsr(0, 60, 40, 30)).octave(-1)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.split("Bass|Gtr", "Bass Gtr", "Steel Gtr", C3);
 		bank.split("Bass|Jazz", "Fretless", "Jazz Gtr", C3);

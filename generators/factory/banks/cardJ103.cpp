@@ -29,7 +29,7 @@ namespace factory
 		    {"Synth", Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6), Src(w::Square3, 86, adsr(10, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 
 		bank.split("Bass|Piano", "Finger Bs", "Grand", C3);
 		bank.split("Bass|EP", "Fretless", "E.Piano", C3);

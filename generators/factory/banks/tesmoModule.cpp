@@ -43,7 +43,7 @@ namespace factory
 		};
 		Bank bank(200, 0);
 		for (const Timbre& timbre : timbres)
-			bank.add(treatments(timbre));
+			bank.addTreatments(timbre);
 		return bank;
 	}
 }
