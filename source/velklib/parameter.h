@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -249,6 +250,7 @@ namespace velklib
 	class CParam
 	{
 	public:
+		CParam() = default;
 		CParam(std::string prefix, std::string name, EType type, float min, float max, float defaultValue,
 		       float step);
 
@@ -259,15 +261,16 @@ namespace velklib
 
 		std::string m_prefix;
 		std::string m_name;
-		EType m_type;
-		float m_min;
-		float m_max;
-		float m_default;
-		float m_step;
-		float m_range;
-		float m_invRange;
+		EType m_type = Type_Float;
+		float m_min = 0.0f;
+		float m_max = 1.0f;
+		float m_default = 0.0f;
+		float m_step = 0.0f;
+		float m_range = 1.0f;
+		float m_invRange = 1.0f;
 	};
 
-	extern const CParam g_params[kParamCount];
-	extern const char* const g_paramEnumStrings[kParamCount];
+	// Built by the library's static initialisation: do not read them from other static initialisers.
+	extern const std::array<CParam, kParamCount> g_params;
+	extern const std::array<std::string, kParamCount> g_paramEnumStrings;
 }

@@ -1,33 +1,35 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // The instrument's curves: raw patch values (mostly 0..100, or 0..100 centred on 50)
-// to seconds, gains, semitones and hertz. Indices stay inside the tables.
+// to seconds, gains, semitones and hertz. A raw value beyond a table's end reads the
+// table's last entry, so out-of-range patch bytes can never read past a table.
 namespace velklib
 {
-	extern const float envAttackToSeconds[101];
-	extern const float envDecayToSeconds[101];
-	extern const float lfoSpeedToSeconds[101];
-	extern const float envLevelToGain[101];
-	extern const float envSustainLevelToGain[101];
-	extern const float volumeToGain[100];
-	extern const float pressureToEnvLvl[128];
-	extern const uint16_t g_bufTesmo_08754[101];
-	extern const uint16_t g_bufTesmo_11045[101];
-	extern const uint16_t g_bufTesmo_08855[101];
-	extern const uint8_t g_ksCurves[5 * 128];
-	extern const uint8_t g_velocityCurves[8 * 64];
-	extern const uint8_t g_bufVelk_25881[64];
+	extern const std::array<float, 101> envAttackToSeconds;
+	extern const std::array<float, 101> envDecayToSeconds;
+	extern const std::array<float, 101> lfoSpeedToSeconds;
+	extern const std::array<float, 101> envLevelToGain;
+	extern const std::array<float, 101> envSustainLevelToGain;
+	extern const std::array<float, 100> volumeToGain;
+	extern const std::array<float, 128> pressureToEnvLvl;
+	extern const std::array<uint16_t, 101> g_bufTesmo_08754;
+	extern const std::array<uint16_t, 101> g_bufTesmo_11045;
+	extern const std::array<uint16_t, 101> g_bufTesmo_08855;
+	extern const std::array<uint8_t, 5 * 128> g_ksCurves;
+	extern const std::array<uint8_t, 8 * 64> g_velocityCurves;
+	extern const std::array<uint8_t, 64> g_bufVelk_25881;
 
-	float envDelayTime(uint8_t i);      // seconds, 0..12.0276; also the auto-bend time
-	float envAttackTime(uint8_t i);     // seconds
-	float envDecayTime(uint8_t i);      // seconds; also the release time
-	float envLevel(uint8_t i);          // gain 0..1
-	float envSustainLevel(uint8_t i);   // gain 0..1
-	float volume(uint8_t i);            // gain 0..1 of a patch volume 0..99
+	float envDelayTime(uint8_t i);       // seconds, 0..12.0276; also the auto-bend time
+	float envAttackTime(uint8_t i);      // seconds
+	float envDecayTime(uint8_t i);       // seconds; also the release time
+	float envLevel(uint8_t i);           // gain 0..1
+	float envSustainLevel(uint8_t i);    // gain 0..1
+	float volume(uint8_t i);             // gain 0..1 of a patch volume 0..99
 	float pressureToEnvLevel(uint8_t i); // 0..1 of a pressure 0..127
-	float lfoSpeed(uint8_t i);          // hertz
+	float lfoSpeed(uint8_t i);           // hertz
 
 	// Whole semitones 0..12 of a depth d = 0..50.
 	float vibratoDepth(uint8_t d);
