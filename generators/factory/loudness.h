@@ -20,7 +20,7 @@ namespace factory
 	// Peak amplitude a sound of this kind may reach on one note (1.0 = full scale).
 	float peakTarget(Loudness loudness);
 
-	// The instrument's curves for a raw source level 0..100 and a patch volume 0..99.
+	// The engine's curves for a raw source level 0..100 and a patch volume 0..99.
 	float levelGain(int envLevel);
 	float volumeGain(int volume);
 
