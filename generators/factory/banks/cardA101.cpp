@@ -94,7 +94,7 @@ namespace factory
 		    plucked("Clavi", w::Clavi_50, w::Clavi_97, 44),
 		    plucked("Funk Clav", w::Clavi_156, w::Clavi_191, 38),
 		    plucked("Muted Clav", w::Clavi_97, w::Sin2nd, 30),
-		    plucked("Wah Clav", w::Clavi_191, w::Saw7, 42),
+		    plucked("Bite Clav", w::Clavi_191, w::Saw7, 42),
 		    plucked("Harpsi", w::Harpsichord_98, w::Harpsichord_157, 52, 1),
 		    plucked("Baroque", w::Harpsichord_157, w::Harpsichord_158, 54),
 		    plucked("Lute Harps", w::Harpsichord_158, w::AGuitar_100, 46),
@@ -170,7 +170,7 @@ namespace factory
 		bank.layer("EP+Bells", "Tine EP", "Tine Bell");
 		bank.layer("Harpsi x2", "Harpsi", "Baroque", 4, 12);
 		bank.layer("FM+Tine", "FM Piano", "Tine EP");
-		bank.layer("Clav+Wah", "Funk Clav", "Wah Clav");
+		bank.layer("Clav+Bite", "Funk Clav", "Bite Clav");
 		bank.layer("Pno Octave", "Grand", "Bright Pno", 0, 12);
 		bank.layer("Wurly+Vibe", "Wurly", "Vibe Keys");
 		bank.layer("Rock Stack", "Rock Pno", "Organ Keys");

@@ -53,7 +53,7 @@ namespace factory
 		    electric("Power Chd", w::FuzzMute, w::Saw12, 66, 2),
 		    electric("Funk Gtr", w::FuzzMute, w::Strat_102, 20, 2),
 		    electric("Chorus Gtr", w::StratGuitar, w::Strat_103, 40, 5),
-		    electric("Wah Gtr", w::StratGuitar, w::Saw7, 50, 5),
+		    electric("Bright Gtr", w::StratGuitar, w::Saw7, 50, 5),
 		    electric("Twang", w::StratGuitar, w::Strat_102, 30, 2),
 		    electric("Blues Gtr", w::StratGuitar, w::Saw10, 56, 7),
 		    electric("Crunch", w::FuzzMute, w::Saw13, 50, 5),
@@ -150,7 +150,7 @@ namespace factory
 		bank.multi("Uke|Mand", {Part("Ukulele").keys(0, C5 - 1), Part("Mandolin").keys(C5, 127)});
 		bank.multi("Gliss Pad", {Part("Harp Gliss").level(88), Part("Gtr Pad").level(82)});
 		bank.multi("Loop Gtrs", {Part("Gtr Loop").level(88), Part("Rev Guitar").level(80)});
-		bank.multi("Wah Funk", {Part("Wah Gtr").level(88), Part("Funk Gtr").level(84)});
+		bank.multi("Funk Duo", {Part("Bright Gtr").level(88), Part("Funk Gtr").level(84)});
 		return bank;
 	}
 }
