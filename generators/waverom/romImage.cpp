@@ -52,19 +52,10 @@ namespace waverom
 
 		std::vector<uint8_t> cueChunk(const std::vector<Cue>& cues)
 		{
-			std::vector<uint8_t> body;
-			WavWriter::appendLE32(body, static_cast<uint32_t>(cues.size()));
-			for (uint32_t id = 1; id <= cues.size(); ++id)
-			{
-				const uint32_t position = cues[id - 1].position;
-				WavWriter::appendLE32(body, id);
-				WavWriter::appendLE32(body, position);
-				WavWriter::appendId(body, "data");
-				WavWriter::appendLE32(body, 0); // chunk start
-				WavWriter::appendLE32(body, 0); // block start
-				WavWriter::appendLE32(body, position);
-			}
-			return body;
+			std::vector<uint32_t> positions;
+			for (const Cue& cue : cues)
+				positions.push_back(cue.position);
+			return WavWriter::cueChunk(positions);
 		}
 
 		// Per cue: its label, an empty note and a text record giving the length of its segment.
@@ -74,15 +65,8 @@ namespace waverom
 			WavWriter::appendId(body, "adtl");
 			for (uint32_t id = 1; id <= cues.size(); ++id)
 			{
-				std::vector<uint8_t> label;
-				WavWriter::appendLE32(label, id);
-				label.insert(label.end(), cues[id - 1].label.begin(), cues[id - 1].label.end());
-				label.push_back(0);
-				WavWriter::appendChunk(body, "labl", label);
-
-				std::vector<uint8_t> note;
-				WavWriter::appendLE32(note, id);
-				WavWriter::appendChunk(body, "note", note);
+				WavWriter::appendChunk(body, "labl", WavWriter::labelChunk(id, cues[id - 1].label));
+				WavWriter::appendChunk(body, "note", WavWriter::labelChunk(id, ""));
 
 				std::vector<uint8_t> text;
 				WavWriter::appendLE32(text, id);

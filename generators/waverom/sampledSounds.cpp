@@ -37,10 +37,12 @@ namespace waverom
 			return noise;
 		}
 
-		// Rumble-free, then let it die away.
+		// Rumble-free, rising from silence within a quarter of a millisecond (the attack
+		// keeps its snap), dying away at the end.
 		void finishOneShot(Signal& sound, double releaseTime)
 		{
 			Biquad::highPass(20.0, 0.707).run(sound);
+			fadeIn(sound, 0.00025);
 			endNaturally(sound, releaseTime);
 		}
 
@@ -70,8 +72,8 @@ namespace waverom
 			}
 		}
 
-		// A metal plate: `count` modes spread over [low, high] Hz at random levels; higher
-		// modes die sooner.
+		// A metal plate: `count` modes spread over [low, high] Hz at random levels and phases
+		// (struck all in phase they would add up to a click); higher modes die sooner.
 		void addMetal(Signal& out, const char* seed, int count, double low, double high, double decay)
 		{
 			Random random(seed);
@@ -79,7 +81,9 @@ namespace waverom
 			for (int i = 0; i < count; ++i)
 			{
 				const double frequency = low * power(high / low, random.uniform());
-				modes.push_back({frequency, random.between(0.2, 1.0), decay * random.between(0.5, 1.0) * power(low / frequency, 0.3)});
+				const double level = random.between(0.2, 1.0);
+				const double time = decay * random.between(0.5, 1.0) * power(low / frequency, 0.3);
+				modes.push_back({frequency, level, time, random.between(0.0, kTwoPi)});
 			}
 			addModes(out, modes);
 		}
@@ -195,7 +199,7 @@ namespace waverom
 			Signal out(length);
 			addMetal(out, "crash", 400, 300.0, 18000.0, 0.6);
 			mix(out, filteredNoise(length, "crash wash", Biquad::highPass(3000.0, 0.707), [](double t) { return attackDecay(t, 0.002, 0.25); }), 6.0);
-			mix(out, filteredNoise(length, "crash stick", Biquad::highPass(500.0, 0.707), [](double t) { return exponential(-t / 0.01); }), 6.0);
+			mix(out, filteredNoise(length, "crash stick", Biquad::highPass(500.0, 0.707), [](double t) { return exponential(-t / 0.01); }), 1.5);
 			finishOneShot(out, 0.15);
 			return out;
 		}
@@ -206,7 +210,7 @@ namespace waverom
 			Signal out(length);
 			addModes(out, {{620.0, 1.0, 0.6}, {1290.0, 0.6, 0.5}, {2050.0, 0.5, 0.45}, {2870.0, 0.4, 0.4}});
 			addMetal(out, "ride", 150, 3000.0, 14000.0, 0.5);
-			mix(out, filteredNoise(length, "ride stick", Biquad::highPass(5000.0, 0.707), [](double t) { return exponential(-t / 0.003); }), 3.0);
+			mix(out, filteredNoise(length, "ride stick", Biquad::highPass(5000.0, 0.707), [](double t) { return exponential(-t / 0.003); }), 1.0);
 			finishOneShot(out, 0.08);
 			return out;
 		}

@@ -26,8 +26,8 @@ namespace waverom
 			const double damping = exponential(-1.0 / (mode.decay * kRomRate));
 			const double turnCos = cosine(step) * damping;
 			const double turnSin = sine(step) * damping;
-			double re = mode.amplitude;
-			double im = 0.0;
+			double re = mode.amplitude * cosine(mode.phase);
+			double im = mode.amplitude * sine(mode.phase);
 			for (double& sample : out)
 			{
 				sample += im;
@@ -200,6 +200,13 @@ namespace waverom
 	double riseAndFall(double t, double rise, double fall)
 	{
 		return (1.0 - exponential(-t / rise)) * exponential(-t / fall);
+	}
+
+	void fadeIn(Signal& signal, double riseTime)
+	{
+		const size_t count = std::min(signal.size(), samplesOf(riseTime));
+		for (size_t k = 0; k < count; ++k)
+			signal[k] *= 0.5 * (1.0 - cosine(kPi * double(k) / double(count)));
 	}
 
 	// The release falls to e^-5 and a half-cosine over the same span takes the rest to zero.

@@ -25,12 +25,13 @@ namespace waverom
 	double timeOf(size_t sample);
 	size_t samplesOf(double seconds);
 
-	// A damped sinusoid of a modal model, starting at phase 0 so that the sound starts silent.
+	// A damped sinusoid of a modal model; at phase 0 (the default) it starts silent.
 	struct Mode
 	{
 		double frequency; // Hz
 		double amplitude;
-		double decay; // seconds for the amplitude to fall to 1/e
+		double decay;       // seconds for the amplitude to fall to 1/e
+		double phase = 0.0; // radians
 	};
 
 	void addModes(Signal& out, const std::vector<Mode>& modes);
@@ -75,6 +76,9 @@ namespace waverom
 	// Envelope shapes over time t in seconds.
 	double attackDecay(double t, double attack, double decay); // linear rise, then e^(-t/decay)
 	double riseAndFall(double t, double rise, double fall);    // smooth rise, then e^(-t/fall)
+
+	// A one-shot starts from silence: a raised-cosine rise over `riseTime` seconds.
+	void fadeIn(Signal& signal, double riseTime);
 
 	// A one-shot dies away inside its segment: an exponential release over the last
 	// `releaseTime` seconds that reaches zero at the last sample.

@@ -531,8 +531,17 @@ namespace waverom
 			return best;
 		}
 
-		// The five band-limited cycles at one gain, so that the loudest fills the 8 bits and
-		// the harmonics keep their level from range to range.
+		double loudness(const HalfWave& half)
+		{
+			double sum = 0.0;
+			for (double sample : half)
+				sum += sample * sample;
+			return std::sqrt(sum / double(half.size()));
+		}
+
+		// The five band-limited cycles, scaled so that the loudest peak fills the 8 bits. A
+		// shape keeps one gain, so that its harmonics keep their level from range to range;
+		// an instrument is voiced anew for every range, and each range gets the same loudness.
 		std::vector<int8_t> makeHalfWaves(const Design& design)
 		{
 			std::vector<std::vector<double>> amplitudes;
@@ -550,8 +559,15 @@ namespace waverom
 			double loudest = 0.0;
 			for (int range = 0; range < kKeyRanges; ++range)
 			{
-				halves.push_back(synthesise(amplitudes[range], harmonicLimit(range)));
-				loudest = std::max(loudest, peak(halves.back()));
+				HalfWave half = synthesise(amplitudes[range], harmonicLimit(range));
+				if (design.freeSigns && loudness(half) > 0.0)
+				{
+					const double gain = 1.0 / loudness(half);
+					for (double& sample : half)
+						sample *= gain;
+				}
+				loudest = std::max(loudest, peak(half));
+				halves.push_back(std::move(half));
 			}
 			const double gain = kFullScale / loudest;
 			std::vector<int8_t> samples;

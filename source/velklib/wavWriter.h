@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velklib
@@ -51,6 +52,33 @@ namespace velklib
 			appendLE32(body, sampleRate * blockAlign);
 			appendLE16(body, blockAlign);
 			appendLE16(body, bitsPerSample);
+			return body;
+		}
+
+		// The body of a "cue " chunk: cue points 1..n at these sample frames of the "data" chunk.
+		static std::vector<uint8_t> cueChunk(const std::vector<uint32_t>& positions)
+		{
+			std::vector<uint8_t> body;
+			appendLE32(body, static_cast<uint32_t>(positions.size()));
+			for (uint32_t id = 1; id <= positions.size(); ++id)
+			{
+				appendLE32(body, id);
+				appendLE32(body, positions[id - 1]);
+				appendId(body, "data");
+				appendLE32(body, 0); // chunk start
+				appendLE32(body, 0); // block start
+				appendLE32(body, positions[id - 1]); // sample offset
+			}
+			return body;
+		}
+
+		// The body of a "labl" or "note" sub-chunk: the cue identifier and a zero-terminated text.
+		static std::vector<uint8_t> labelChunk(uint32_t cueId, const std::string& text)
+		{
+			std::vector<uint8_t> body;
+			appendLE32(body, cueId);
+			body.insert(body.end(), text.begin(), text.end());
+			body.push_back(0);
 			return body;
 		}
 
