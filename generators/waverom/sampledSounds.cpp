@@ -220,7 +220,7 @@ namespace waverom
 		Signal stratGuitar(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.00005, .decay = 1.2, .damping = 0.004,
+			addString(out, {.inharmonicity = 0.00005, .decay = 1.2, .damping = 0.008,
 			                .level = [](int h) { return strikePosition(h, 0.18) * strikePosition(h, 0.08) / power(h, 0.7); }});
 			finishOneShot(out, 0.08);
 			return out;
@@ -257,7 +257,7 @@ namespace waverom
 		{
 			Signal out(length);
 			const std::vector<Formant> body = {{110.0, 60.0, 6.0}, {220.0, 100.0, 4.0}, {400.0, 200.0, 3.0}};
-			addString(out, {.decay = 1.0, .damping = 0.006, .level = [&](int h) {
+			addString(out, {.decay = 1.0, .damping = 0.01, .level = [&](int h) {
 				                return strikePosition(h, 0.2) * formants(h * kBasePitch, body) / h;
 			                }});
 			addModes(out, {{105.0, 0.15, 0.15}, {215.0, 0.1, 0.1}});
@@ -291,7 +291,7 @@ namespace waverom
 		{
 			Signal out(length);
 			addString(out, {.inharmonicity = 0.00005, .decay = 0.4, .damping = 0.003,
-			                .level = [](int h) { return strikePosition(h, 0.07) / power(h, 0.8); }});
+			                .level = [](int h) { return strikePosition(h, 0.12) / h; }});
 			mix(out, filteredNoise(length, "snap", Biquad::highPass(2000.0, 0.707), [](double t) { return exponential(-t / 0.003); }), 0.2);
 			finishOneShot(out, 0.02);
 			return out;
@@ -311,9 +311,9 @@ namespace waverom
 		Signal piano(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.0004, .decay = 1.6, .damping = 0.0025, .strings = 3, .spread = 0.8,
+			addString(out, {.inharmonicity = 0.0004, .decay = 1.6, .damping = 0.01, .strings = 3, .spread = 0.8,
 			                .level = [](int h) {
-				                return strikePosition(h, 1.0 / 7.5) * lowPass(h * kBasePitch, 3500.0, 1) / power(h, 0.5);
+				                return strikePosition(h, 1.0 / 7.5) * lowPass(h * kBasePitch, 3500.0, 2) / power(h, 0.8);
 			                }});
 			mix(out, filteredNoise(length, "hammer", Biquad::lowPass(1200.0, 0.707), [](double t) { return exponential(-t / 0.008); }), 0.1);
 			finishOneShot(out, 0.12);
@@ -324,7 +324,7 @@ namespace waverom
 		Signal electricGrand(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.0012, .decay = 1.0, .damping = 0.006, .strings = 2, .spread = 1.5,
+			addString(out, {.inharmonicity = 0.0012, .decay = 1.0, .damping = 0.012, .strings = 2, .spread = 1.5,
 			                .level = [](int h) {
 				                const double f = h * kBasePitch;
 				                return strikePosition(h, 0.1) * lowPass(f, 6000.0, 1) * formants(f, {{2000.0, 1500.0, 6.0}}) / h;
