@@ -189,3 +189,19 @@ TEST(Waveforms, ABrokenImageLeavesEveryWaveformEmpty)
 			ASSERT_EQ((*loaded.waveforms)[static_cast<uint8_t>(i)].keys[0].data, nullptr) << c.message << " " << i;
 	}
 }
+
+// The fuzzer starts from these: they must be images the loader takes whole.
+TEST(Waveforms, TheFuzzSeedsAreImagesTheLoaderTakes)
+{
+	const struct
+	{
+		const char* file;
+		uint8_t defined;
+	} seeds[] = {{"labelled-segments.wav", 239}, {"single-cycle.wav", 0}};
+	for (const auto& seed : seeds)
+	{
+		const auto loaded = load(readWholeFile(std::string(VELKORA_WAVLOADER_CORPUS) + "/" + seed.file));
+		EXPECT_TRUE(loaded.log.empty()) << seed.file;
+		EXPECT_NE((*loaded.waveforms)[seed.defined].keys[0].data, nullptr) << seed.file;
+	}
+}
