@@ -28,6 +28,16 @@ namespace waverom
 			return power(2.0, value / 1200.0);
 		}
 
+		Curve decaying(double seconds)
+		{
+			return [seconds](double t) { return exponential(-t / seconds); };
+		}
+
+		Curve steady()
+		{
+			return [](double) { return 1.0; };
+		}
+
 		Signal filteredNoise(size_t length, const char* seed, Biquad filter, const Curve& envelope)
 		{
 			Random random(seed);
@@ -131,7 +141,7 @@ namespace waverom
 		{
 			Signal out(length);
 			addGlidingMode(out, {55.0, 1.0, 0.05}, 2.0, 0.02);
-			mix(out, filteredNoise(length, "beater", Biquad::lowPass(3000.0, 0.707), [](double t) { return exponential(-t / 0.003); }), 0.3);
+			mix(out, filteredNoise(length, "beater", Biquad::lowPass(3000.0, 0.707), decaying(0.003)), 0.3);
 			finishOneShot(out, 0.03);
 			return out;
 		}
@@ -171,7 +181,7 @@ namespace waverom
 		{
 			Signal out(length);
 			addModes(out, {{480.0, 1.0, 0.02}, {1130.0, 0.8, 0.015}, {1700.0, 0.6, 0.012}, {2600.0, 0.5, 0.01}, {3600.0, 0.4, 0.008}});
-			mix(out, filteredNoise(length, "rim", Biquad::highPass(2000.0, 0.707), [](double t) { return exponential(-t / 0.002); }), 0.6);
+			mix(out, filteredNoise(length, "rim", Biquad::highPass(2000.0, 0.707), decaying(0.002)), 0.6);
 			finishOneShot(out, 0.02);
 			return out;
 		}
@@ -180,7 +190,7 @@ namespace waverom
 		{
 			Signal out(length);
 			addMembrane(out, 120.0, 0.12, 0.15);
-			mix(out, filteredNoise(length, "tom stick", Biquad::lowPass(2500.0, 0.707), [](double t) { return exponential(-t / 0.006); }), 0.4);
+			mix(out, filteredNoise(length, "tom stick", Biquad::lowPass(2500.0, 0.707), decaying(0.006)), 0.4);
 			finishOneShot(out, 0.04);
 			return out;
 		}
@@ -199,7 +209,7 @@ namespace waverom
 			Signal out(length);
 			addMetal(out, "crash", 400, 300.0, 18000.0, 0.6);
 			mix(out, filteredNoise(length, "crash wash", Biquad::highPass(3000.0, 0.707), [](double t) { return attackDecay(t, 0.002, 0.25); }), 6.0);
-			mix(out, filteredNoise(length, "crash stick", Biquad::highPass(500.0, 0.707), [](double t) { return exponential(-t / 0.01); }), 1.5);
+			mix(out, filteredNoise(length, "crash stick", Biquad::highPass(500.0, 0.707), decaying(0.01)), 1.5);
 			finishOneShot(out, 0.15);
 			return out;
 		}
@@ -210,7 +220,7 @@ namespace waverom
 			Signal out(length);
 			addModes(out, {{620.0, 1.0, 0.6}, {1290.0, 0.6, 0.5}, {2050.0, 0.5, 0.45}, {2870.0, 0.4, 0.4}});
 			addMetal(out, "ride", 150, 3000.0, 14000.0, 0.5);
-			mix(out, filteredNoise(length, "ride stick", Biquad::highPass(5000.0, 0.707), [](double t) { return exponential(-t / 0.003); }), 1.0);
+			mix(out, filteredNoise(length, "ride stick", Biquad::highPass(5000.0, 0.707), decaying(0.003)), 1.0);
 			finishOneShot(out, 0.08);
 			return out;
 		}
@@ -226,31 +236,27 @@ namespace waverom
 			return out;
 		}
 
-		// A string through a fuzz: driven into a soft clipper, then a speaker's band.
-		Signal fuzz(Signal string, double drive)
+		// A guitar string through a fuzz: driven into a soft clipper, then a speaker's band.
+		Signal fuzzGuitarNote(size_t length, double decay, double damping, double drive, double releaseTime)
 		{
-			for (double& sample : string)
+			Signal out(length);
+			addString(out, {.decay = decay, .damping = damping, .level = [](int h) { return strikePosition(h, 0.15) / h; }});
+			for (double& sample : out)
 				sample = softClip(drive * sample);
-			Biquad::lowPass(4500.0, 0.707).run(string);
-			return string;
+			Biquad::lowPass(4500.0, 0.707).run(out);
+			finishOneShot(out, releaseTime);
+			return out;
 		}
 
+		// Muted by the palm: short and dark.
 		Signal fuzzMute(size_t length)
 		{
-			Signal string(length);
-			addString(string, {.decay = 0.05, .damping = 0.03, .level = [](int h) { return strikePosition(h, 0.15) / h; }});
-			Signal out = fuzz(string, 8.0);
-			finishOneShot(out, 0.03);
-			return out;
+			return fuzzGuitarNote(length, 0.05, 0.03, 8.0, 0.03);
 		}
 
 		Signal fuzzGuitar(size_t length)
 		{
-			Signal string(length);
-			addString(string, {.decay = 0.8, .damping = 0.004, .level = [](int h) { return strikePosition(h, 0.15) / h; }});
-			Signal out = fuzz(string, 10.0);
-			finishOneShot(out, 0.08);
-			return out;
+			return fuzzGuitarNote(length, 0.8, 0.004, 10.0, 0.08);
 		}
 
 		Signal acousticGuitar(size_t length)
@@ -261,7 +267,7 @@ namespace waverom
 				                return strikePosition(h, 0.2) * formants(h * kBasePitch, body) / h;
 			                }});
 			addModes(out, {{105.0, 0.15, 0.15}, {215.0, 0.1, 0.1}});
-			mix(out, filteredNoise(length, "pick", Biquad::bandPass(3000.0, 1.0), [](double t) { return exponential(-t / 0.002); }), 0.05);
+			mix(out, filteredNoise(length, "pick", Biquad::bandPass(3000.0, 1.0), decaying(0.002)), 0.05);
 			finishOneShot(out, 0.08);
 			return out;
 		}
@@ -292,7 +298,7 @@ namespace waverom
 			Signal out(length);
 			addString(out, {.inharmonicity = 0.00005, .decay = 0.4, .damping = 0.003,
 			                .level = [](int h) { return strikePosition(h, 0.12) / h; }});
-			mix(out, filteredNoise(length, "snap", Biquad::highPass(2000.0, 0.707), [](double t) { return exponential(-t / 0.003); }), 0.2);
+			mix(out, filteredNoise(length, "snap", Biquad::highPass(2000.0, 0.707), decaying(0.003)), 0.2);
 			finishOneShot(out, 0.02);
 			return out;
 		}
@@ -315,7 +321,7 @@ namespace waverom
 			                .level = [](int h) {
 				                return strikePosition(h, 1.0 / 7.5) * lowPass(h * kBasePitch, 3500.0, 2) / power(h, 0.8);
 			                }});
-			mix(out, filteredNoise(length, "hammer", Biquad::lowPass(1200.0, 0.707), [](double t) { return exponential(-t / 0.008); }), 0.1);
+			mix(out, filteredNoise(length, "hammer", Biquad::lowPass(1200.0, 0.707), decaying(0.008)), 0.1);
 			finishOneShot(out, 0.12);
 			return out;
 		}
@@ -376,7 +382,7 @@ namespace waverom
 				const double pitch = onLoopGrid(length, kLoopPitch * cents(detunes[player]));
 				addTone(rendered, {pitch, vibrato(rate, 10.0, 2.1 * player), [pitch](int h, double) { return bowedLevel(h, pitch); }});
 			}
-			mix(rendered, filteredNoise(rendered.size(), "bows", Biquad::bandPass(2500.0, 0.8), [](double) { return 1.0; }), 0.05);
+			mix(rendered, filteredNoise(rendered.size(), "bows", Biquad::bandPass(2500.0, 0.8), steady()), 0.05);
 			return finishLoop(rendered, length);
 		}
 
@@ -421,8 +427,8 @@ namespace waverom
 			Signal rendered(length + kLoopOverlap);
 			const double pitch = onLoopGrid(length, kLoopPitch);
 			addTone(rendered, {pitch, vibrato(onLoopGrid(length, 6.0), 15.0), [](int h, double) { return shakuhachiLevel(h); }});
-			mix(rendered, filteredNoise(rendered.size(), "breath low", Biquad::bandPass(1200.0, 1.5), [](double) { return 1.0; }), 0.15);
-			mix(rendered, filteredNoise(rendered.size(), "breath high", Biquad::bandPass(3500.0, 2.0), [](double) { return 1.0; }), 0.08);
+			mix(rendered, filteredNoise(rendered.size(), "breath low", Biquad::bandPass(1200.0, 1.5), steady()), 0.15);
+			mix(rendered, filteredNoise(rendered.size(), "breath high", Biquad::bandPass(3500.0, 2.0), steady()), 0.08);
 			return finishLoop(rendered, length);
 		}
 
@@ -452,7 +458,7 @@ namespace waverom
 		{
 			Signal rendered(length + kLoopOverlap);
 			addTone(rendered, {onLoopGrid(length, kLoopPitch), vibrato(onLoopGrid(length, 6.0), 8.0), [](int h, double) { return panFluteLevel(h); }});
-			mix(rendered, filteredNoise(rendered.size(), "pipe breath", Biquad::bandPass(2500.0, 1.0), [](double) { return 1.0; }), 0.08);
+			mix(rendered, filteredNoise(rendered.size(), "pipe breath", Biquad::bandPass(2500.0, 1.0), steady()), 0.08);
 			return finishLoop(rendered, length);
 		}
 
@@ -463,7 +469,7 @@ namespace waverom
 			const double pitch = onLoopGrid(length, kLoopPitch);
 			const std::vector<Formant> ah = {{700.0, 100.0, 22.0}, {1220.0, 130.0, 18.0}, {2600.0, 200.0, 14.0}, {3300.0, 250.0, 8.0}};
 			addTone(rendered, {pitch, vibrato(onLoopGrid(length, 6.0), 20.0), [&](int h, double) { return slope(h, 12.0) * formants(h * pitch, ah); }});
-			mix(rendered, filteredNoise(rendered.size(), "aspiration", Biquad::bandPass(2800.0, 2.0), [](double) { return 1.0; }), 0.02);
+			mix(rendered, filteredNoise(rendered.size(), "aspiration", Biquad::bandPass(2800.0, 2.0), steady()), 0.02);
 			return finishLoop(rendered, length);
 		}
 

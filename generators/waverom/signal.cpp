@@ -126,43 +126,31 @@ namespace waverom
 		}
 	}
 
+	Biquad::Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
+	    : m_b0(b0 / a0)
+	    , m_b1(b1 / a0)
+	    , m_b2(b2 / a0)
+	    , m_a1(a1 / a0)
+	    , m_a2(a2 / a0)
+	{
+	}
+
 	Biquad Biquad::lowPass(double frequency, double q)
 	{
 		const auto [c, alpha] = prepare(frequency, q);
-		const double a0 = 1.0 + alpha;
-		Biquad filter;
-		filter.m_b0 = (1.0 - c) / 2.0 / a0;
-		filter.m_b1 = (1.0 - c) / a0;
-		filter.m_b2 = filter.m_b0;
-		filter.m_a1 = -2.0 * c / a0;
-		filter.m_a2 = (1.0 - alpha) / a0;
-		return filter;
+		return Biquad((1.0 - c) / 2.0, 1.0 - c, (1.0 - c) / 2.0, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 	}
 
 	Biquad Biquad::highPass(double frequency, double q)
 	{
 		const auto [c, alpha] = prepare(frequency, q);
-		const double a0 = 1.0 + alpha;
-		Biquad filter;
-		filter.m_b0 = (1.0 + c) / 2.0 / a0;
-		filter.m_b1 = -(1.0 + c) / a0;
-		filter.m_b2 = filter.m_b0;
-		filter.m_a1 = -2.0 * c / a0;
-		filter.m_a2 = (1.0 - alpha) / a0;
-		return filter;
+		return Biquad((1.0 + c) / 2.0, -(1.0 + c), (1.0 + c) / 2.0, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 	}
 
 	Biquad Biquad::bandPass(double frequency, double q)
 	{
 		const auto [c, alpha] = prepare(frequency, q);
-		const double a0 = 1.0 + alpha;
-		Biquad filter;
-		filter.m_b0 = alpha / a0;
-		filter.m_b1 = 0.0;
-		filter.m_b2 = -alpha / a0;
-		filter.m_a1 = -2.0 * c / a0;
-		filter.m_a2 = (1.0 - alpha) / a0;
-		return filter;
+		return Biquad(alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * c, 1.0 - alpha);
 	}
 
 	void Biquad::run(Signal& signal)

@@ -67,7 +67,9 @@ namespace waverom
 		void run(Signal& signal);
 
 	private:
-		double m_b0 = 1.0, m_b1 = 0.0, m_b2 = 0.0, m_a1 = 0.0, m_a2 = 0.0;
+		Biquad(double b0, double b1, double b2, double a0, double a1, double a2);
+
+		double m_b0, m_b1, m_b2, m_a1, m_a2;
 	};
 
 	void multiply(Signal& signal, const Curve& envelope);
