@@ -2,6 +2,7 @@
 
 #include "base/staticArray.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
