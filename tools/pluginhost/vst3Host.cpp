@@ -351,7 +351,8 @@ namespace pluginhost
 			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start, int32 sampleCount);
 			void addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes);
 			void addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset, ParameterChanges& changes);
-			void collectOutput(ParameterChanges& changes, EventList& events, int32 start);
+			void mirrorToController(const ParameterChanges& changes);
+			void collectOutput(EventList& events, int32 start);
 			const vst3::ParameterInfo* parameter(int32_t index) const;
 			// The program list of the program-change parameter's unit, or -1.
 			int32 programListIndex(ProgramListInfo& info) const;
@@ -746,7 +747,10 @@ namespace pluginhost
 			                 inputBuses.data(), outputBuses.data(), &inputChanges, &outputChanges,
 			                 &inputEvents, &outputEvents, &context};
 			m_processor->process(data);
-			collectOutput(outputChanges, outputEvents, start);
+			// The host's own view of the parameters follows what it sent, then what came back.
+			mirrorToController(inputChanges);
+			mirrorToController(outputChanges);
+			collectOutput(outputEvents, start);
 			HostRunLoop::instance().advance(1000.0 * sampleCount / m_sampleRate);
 		}
 
@@ -816,16 +820,18 @@ namespace pluginhost
 				changes.addPoint(id, offset, value);
 		}
 
-		void Vst3Plugin::collectOutput(ParameterChanges& changes, EventList& events, int32 start)
+		void Vst3Plugin::mirrorToController(const ParameterChanges& changes)
 		{
 			for (const ParamValueQueue& queue : changes.queues())
 			{
-				if (!m_controller)
-					break;
 				ParamValue value = 0.0;
-				if (queue.lastValue(value))
+				if (m_controller && queue.lastValue(value))
 					m_controller->setParamNormalized(queue.id(), value);
 			}
+		}
+
+		void Vst3Plugin::collectOutput(EventList& events, int32 start)
+		{
 			for (const Event& event : events.events())
 			{
 				const int32 offset = start + event.sampleOffset;
