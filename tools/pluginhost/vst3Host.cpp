@@ -287,16 +287,6 @@ namespace pluginhost
 			return event;
 		}
 
-		MidiEvent shortMessage(int32 offset, uint8 status, uint8 data1, uint8 data2)
-		{
-			MidiEvent event;
-			event.offset = offset;
-			event.status = status;
-			event.data1 = data1;
-			event.data2 = data2;
-			return event;
-		}
-
 		std::filesystem::path modulePath(const std::filesystem::path& path)
 		{
 			if (!std::filesystem::is_directory(path))
@@ -349,6 +339,7 @@ namespace pluginhost
 			void readParameters();
 			void stopProcessing();
 			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start, int32 sampleCount);
+			void prepareBuses(float** outputs, int32 start);
 			void addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes);
 			void addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset, ParameterChanges& changes);
 			void mirrorToController(const ParameterChanges& changes);
@@ -382,6 +373,11 @@ namespace pluginhost
 			std::vector<int32> m_outputChannels; // per audio output bus
 			std::vector<bool> m_outputActive;
 			std::vector<float> m_silence; // input samples of every active input channel
+			std::vector<AudioBusBuffers> m_outputBuses;
+			std::vector<std::vector<float*>> m_outputPointers;
+			std::vector<AudioBusBuffers> m_inputBuses;
+			std::vector<std::vector<float*>> m_inputPointers;
+			TSamples m_projectTime = 0;
 			std::vector<MidiEvent> m_midiOutput;
 		};
 
@@ -715,43 +711,49 @@ namespace pluginhost
 					addInputEvent(*event, offset - start, inputEvents, inputChanges);
 			}
 
-			std::vector<AudioBusBuffers> outputBuses(m_outputChannels.size());
-			std::vector<std::vector<float*>> outputPointers(m_outputChannels.size());
-			int32 channel = 0;
-			for (size_t bus = 0; bus < m_outputChannels.size(); ++bus)
-			{
-				auto& pointers = outputPointers[bus];
-				for (int32 i = 0; i < m_outputChannels[bus]; ++i)
-					pointers.push_back(m_outputActive[bus] ? outputs[channel++] + start : nullptr);
-				outputBuses[bus] = AudioBusBuffers{m_outputChannels[bus], 0, {}};
-				outputBuses[bus].channelBuffers32 = pointers.data();
-			}
-			std::vector<AudioBusBuffers> inputBuses(m_inputChannels.size());
-			std::vector<std::vector<float*>> inputPointers(m_inputChannels.size());
-			for (size_t bus = 0; bus < m_inputChannels.size(); ++bus)
-			{
-				inputPointers[bus].assign(static_cast<size_t>(m_inputChannels[bus]), m_silence.data());
-				inputBuses[bus] = AudioBusBuffers{m_inputChannels[bus], ~uint64(0), {}};
-				inputBuses[bus].channelBuffers32 = inputPointers[bus].data();
-			}
-
+			prepareBuses(outputs, start);
 			ParameterChanges outputChanges;
 			EventList outputEvents;
 			ProcessContext context{};
 			context.sampleRate = m_sampleRate;
-			context.tempo = 120.0;
-			context.timeSigNumerator = 4;
-			context.timeSigDenominator = 4;
+			context.projectTimeSamples = m_projectTime;
 			ProcessData data{kRealtime, kSample32, sampleCount,
-			                 static_cast<int32>(inputBuses.size()), static_cast<int32>(outputBuses.size()),
-			                 inputBuses.data(), outputBuses.data(), &inputChanges, &outputChanges,
+			                 static_cast<int32>(m_inputBuses.size()), static_cast<int32>(m_outputBuses.size()),
+			                 m_inputBuses.data(), m_outputBuses.data(), &inputChanges, &outputChanges,
 			                 &inputEvents, &outputEvents, &context};
 			m_processor->process(data);
+			m_projectTime += sampleCount;
 			// The host's own view of the parameters follows what it sent, then what came back.
 			mirrorToController(inputChanges);
 			mirrorToController(outputChanges);
 			collectOutput(outputEvents, start);
 			HostRunLoop::instance().advance(1000.0 * sampleCount / m_sampleRate);
+		}
+
+		// Active output buses take the caller's channels in order; inactive ones get null
+		// channels and inputs read silence.
+		void Vst3Plugin::prepareBuses(float** outputs, int32 start)
+		{
+			m_outputBuses.resize(m_outputChannels.size());
+			m_outputPointers.resize(m_outputChannels.size());
+			int32 channel = 0;
+			for (size_t bus = 0; bus < m_outputChannels.size(); ++bus)
+			{
+				auto& pointers = m_outputPointers[bus];
+				pointers.clear();
+				for (int32 i = 0; i < m_outputChannels[bus]; ++i)
+					pointers.push_back(m_outputActive[bus] ? outputs[channel++] + start : nullptr);
+				m_outputBuses[bus] = AudioBusBuffers{m_outputChannels[bus], 0, {}};
+				m_outputBuses[bus].channelBuffers32 = pointers.data();
+			}
+			m_inputBuses.resize(m_inputChannels.size());
+			m_inputPointers.resize(m_inputChannels.size());
+			for (size_t bus = 0; bus < m_inputChannels.size(); ++bus)
+			{
+				m_inputPointers[bus].assign(static_cast<size_t>(m_inputChannels[bus]), m_silence.data());
+				m_inputBuses[bus] = AudioBusBuffers{m_inputChannels[bus], ~uint64(0), {}};
+				m_inputBuses[bus].channelBuffers32 = m_inputPointers[bus].data();
+			}
 		}
 
 		void Vst3Plugin::addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes)
@@ -839,20 +841,15 @@ namespace pluginhost
 				{
 				case Event::kDataEvent:
 					if (event.data.type == DataEvent::kMidiSysEx && event.data.bytes)
-					{
-						MidiEvent midi;
-						midi.offset = offset;
-						midi.sysex.assign(event.data.bytes, event.data.bytes + event.data.size);
-						m_midiOutput.push_back(std::move(midi));
-					}
+						m_midiOutput.push_back(MidiEvent{offset, 0, 0, 0, {event.data.bytes, event.data.bytes + event.data.size}});
 					break;
 				case Event::kNoteOnEvent:
-					m_midiOutput.push_back(shortMessage(offset, uint8(0x90 | (event.noteOn.channel & 0x0F)), uint8(event.noteOn.pitch & 0x7F),
-					                                    uint8(std::lround(std::clamp(event.noteOn.velocity, 0.0f, 1.0f) * 127))));
+					m_midiOutput.push_back(MidiEvent{offset, uint8(0x90 | (event.noteOn.channel & 0x0F)), uint8(event.noteOn.pitch & 0x7F),
+					                                 uint8(std::lround(std::clamp(event.noteOn.velocity, 0.0f, 1.0f) * 127)), {}});
 					break;
 				case Event::kNoteOffEvent:
-					m_midiOutput.push_back(shortMessage(offset, uint8(0x80 | (event.noteOff.channel & 0x0F)), uint8(event.noteOff.pitch & 0x7F),
-					                                    uint8(std::lround(std::clamp(event.noteOff.velocity, 0.0f, 1.0f) * 127))));
+					m_midiOutput.push_back(MidiEvent{offset, uint8(0x80 | (event.noteOff.channel & 0x0F)), uint8(event.noteOff.pitch & 0x7F),
+					                                 uint8(std::lround(std::clamp(event.noteOff.velocity, 0.0f, 1.0f) * 127)), {}});
 					break;
 				case Event::kLegacyMIDICCOutEvent:
 				{
@@ -860,13 +857,13 @@ namespace pluginhost
 					const auto channel = uint8(cc.channel & 0x0F);
 					const auto value = uint8(cc.value & 0x7F);
 					if (cc.controlNumber < 128)
-						m_midiOutput.push_back(shortMessage(offset, uint8(0xB0 | channel), cc.controlNumber, value));
+						m_midiOutput.push_back(MidiEvent{offset, uint8(0xB0 | channel), cc.controlNumber, value, {}});
 					else if (cc.controlNumber == kAfterTouch)
-						m_midiOutput.push_back(shortMessage(offset, uint8(0xD0 | channel), value, 0));
+						m_midiOutput.push_back(MidiEvent{offset, uint8(0xD0 | channel), value, 0, {}});
 					else if (cc.controlNumber == kPitchBend)
-						m_midiOutput.push_back(shortMessage(offset, uint8(0xE0 | channel), value, uint8(cc.value2 & 0x7F)));
+						m_midiOutput.push_back(MidiEvent{offset, uint8(0xE0 | channel), value, uint8(cc.value2 & 0x7F), {}});
 					else if (cc.controlNumber == kCtrlProgramChange)
-						m_midiOutput.push_back(shortMessage(offset, uint8(0xC0 | channel), value, 0));
+						m_midiOutput.push_back(MidiEvent{offset, uint8(0xC0 | channel), value, 0, {}});
 					break;
 				}
 				default:

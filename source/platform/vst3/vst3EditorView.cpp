@@ -87,9 +87,8 @@ namespace vst3
 
 	tresult EditorView::setFrame(IPlugFrame* frame)
 	{
-		RunLoop::instance().detach(m_frame.get());
+		RunLoop::instance().exchange(m_frame.get(), frame);
 		m_frame = IPtr<IPlugFrame>::share(frame);
-		RunLoop::instance().attach(frame);
 		return kResultOk;
 	}
 

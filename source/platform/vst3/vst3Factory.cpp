@@ -139,9 +139,8 @@ namespace vst3
 
 	tresult CPluginFactory::setHostContext(FUnknown* context)
 	{
-		RunLoop::instance().detach(m_hostContext.get());
+		RunLoop::instance().exchange(m_hostContext.get(), context);
 		m_hostContext = IPtr<FUnknown>::share(context);
-		RunLoop::instance().attach(context);
 		return kResultOk;
 	}
 

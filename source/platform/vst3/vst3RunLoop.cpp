@@ -40,6 +40,12 @@ namespace vst3
 			m_loops.front().loop->registerTimer(&m_tickHandler, kTickMilliseconds);
 	}
 
+	void RunLoop::exchange(FUnknown* previous, FUnknown* next)
+	{
+		attach(next);
+		detach(previous);
+	}
+
 	void RunLoop::tick()
 	{
 		std::vector<uint64> due;

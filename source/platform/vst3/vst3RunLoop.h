@@ -25,6 +25,8 @@ namespace vst3
 		// is matched by a detach with the same object before the host object goes.
 		void attach(FUnknown* hostObject);
 		void detach(FUnknown* hostObject);
+		// Lends `next` in place of `previous`; the same run loop stays registered throughout.
+		void exchange(FUnknown* previous, FUnknown* next);
 		bool hasHostRunLoop() const { return !m_loops.empty(); }
 
 		// UI thread: one period of the module's timer has passed.
