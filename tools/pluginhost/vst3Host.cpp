@@ -133,8 +133,8 @@ namespace pluginhost
 			tresult createInstance(TUID cid, TUID iid, void** obj) override { return noInterface(obj); }
 		};
 
-		// Records what the plug-in asks of its host; edits go to the processor like a
-		// host's automation.
+		// Records what the plug-in asks of its host: edits go to the processor like a host's
+		// automation; restarts are carried out before the next block.
 		class ComponentHandler : public HostOwned<IComponentHandler>, public IUnitHandler
 		{
 		public:
@@ -156,13 +156,19 @@ namespace pluginhost
 				return kResultOk;
 			}
 			tresult endEdit(ParamID id) override { return kResultOk; }
-			tresult restartComponent(int32 flags) override { return kResultOk; }
+			tresult restartComponent(int32 flags) override
+			{
+				m_restartFlags |= flags;
+				return kResultOk;
+			}
+			int32 takeRestartFlags() { return std::exchange(m_restartFlags, 0); }
 
 			tresult notifyUnitSelection(UnitID unitId) override { return kResultOk; }
 			tresult notifyProgramListChange(ProgramListID listId, int32 programIndex) override { return kResultOk; }
 
 		private:
 			std::map<ParamID, ParamValue>& m_pendingChanges;
+			int32 m_restartFlags = 0;
 		};
 
 		class ParamValueQueue : public HostOwned<IParamValueQueue>
@@ -338,6 +344,7 @@ namespace pluginhost
 			bool createController(const TUID componentClass, std::string& error);
 			void readParameters();
 			void stopProcessing();
+			void restart();
 			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start, int32 sampleCount);
 			void prepareBuses(float** outputs, int32 start);
 			void addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes);
@@ -369,6 +376,7 @@ namespace pluginhost
 			double m_sampleRate = 44100.0;
 			int32 m_maxBlockSize = 0;
 			int32 m_outputCount = 0;
+			int32 m_requestedOutputCount = 0;
 			std::vector<int32> m_inputChannels; // per audio input bus, 0 when inactive
 			std::vector<int32> m_outputChannels; // per audio output bus
 			std::vector<bool> m_outputActive;
@@ -511,6 +519,8 @@ namespace pluginhost
 
 		void Vst3Plugin::readParameters()
 		{
+			m_parameters.clear();
+			m_programParameter = -1;
 			const int32 count = m_controller ? m_controller->getParameterCount() : 0;
 			for (int32 index = 0; index < count; ++index)
 			{
@@ -537,6 +547,7 @@ namespace pluginhost
 			stopProcessing();
 			if (sampleRate <= 0 || maxBlockSize <= 0)
 				return false;
+			m_requestedOutputCount = outputCount;
 
 			std::vector<SpeakerArrangement> inputs(static_cast<size_t>(m_component->getBusCount(kAudio, kInput)));
 			std::vector<SpeakerArrangement> outputs(static_cast<size_t>(m_component->getBusCount(kAudio, kOutput)));
@@ -677,9 +688,20 @@ namespace pluginhost
 			return true;
 		}
 
+		// Parameter descriptions are read again; new buses or latency need a new set-up.
+		void Vst3Plugin::restart()
+		{
+			const int32 flags = m_handler.takeRestartFlags();
+			if (flags & kParamTitlesChanged)
+				readParameters();
+			if ((flags & (kIoChanged | kLatencyChanged)) && m_active)
+				setup(m_sampleRate, m_maxBlockSize, m_requestedOutputCount);
+		}
+
 		void Vst3Plugin::process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)
 		{
 			m_midiOutput.clear();
+			restart();
 			if (!m_active || sampleCount < 0)
 				return;
 			// A block longer than the set-up allows goes in pieces, as a host would cut it.
