@@ -114,9 +114,16 @@ namespace pluginhost
 			std::vector<Timer> m_timers;
 		};
 
+		// One per process, like the host's own: factories shared by several instances keep it.
 		class HostApplication : public HostOwned<IHostApplication>
 		{
 		public:
+			static HostApplication& instance()
+			{
+				static HostApplication host;
+				return host;
+			}
+
 			tresult queryInterface(const TUID iid, void** obj) override
 			{
 				if (Linux::IRunLoop::iid.matches(iid))
@@ -358,7 +365,6 @@ namespace pluginhost
 			void* m_library = nullptr;
 			bool m_entered = false;
 			IPtr<IPluginFactory> m_factory;
-			HostApplication m_host;
 			std::map<ParamID, ParamValue> m_pendingChanges; // for the next block, at offset 0
 			ComponentHandler m_handler;
 			IPtr<IComponent> m_component;
@@ -442,7 +448,7 @@ namespace pluginhost
 				return false;
 			}
 			if (const auto factory3 = queryInterfacePtr<IPluginFactory3>(m_factory.get()))
-				factory3->setHostContext(&m_host);
+				factory3->setHostContext(&HostApplication::instance());
 
 			PClassInfo info{};
 			int32 index = 0;
@@ -463,7 +469,7 @@ namespace pluginhost
 				return false;
 			}
 			m_component = IPtr<IComponent>::adopt(static_cast<IComponent*>(component));
-			if (m_component->initialize(&m_host) != kResultOk)
+			if (m_component->initialize(&HostApplication::instance()) != kResultOk)
 			{
 				error = "the component refused to initialise";
 				return false;
@@ -494,7 +500,7 @@ namespace pluginhost
 				    || m_factory->createInstance(controllerClass, iidOf<IEditController>(), &controller) != kResultOk || !controller)
 					return true; // a processor without a controller has no parameters
 				m_controller = IPtr<IEditController>::adopt(static_cast<IEditController*>(controller));
-				if (m_controller->initialize(&m_host) != kResultOk)
+				if (m_controller->initialize(&HostApplication::instance()) != kResultOk)
 				{
 					m_controller.reset();
 					error = "the controller refused to initialise";
