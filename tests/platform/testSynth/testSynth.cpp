@@ -54,8 +54,8 @@ namespace testsynth
 
 		std::string toString(ParamValue normalized) const override
 		{
-			const int octave = static_cast<int>(toPlain(normalized)) - 1;
-			return octave > 0 ? "+" + std::to_string(octave) : std::to_string(octave);
+			static constexpr const char* kNames[] = {"-1", "0", "+1"};
+			return kNames[static_cast<int>(toPlain(normalized))];
 		}
 	};
 
