@@ -540,13 +540,13 @@ namespace velklib
 		return true;
 	}
 
-	void Engine::onActiveSingleStored()
+	void Engine::onActiveSingleReplaced()
 	{
 		clearAllVoices();
 		applySingleToParameters(singles[currentSingle]);
 	}
 
-	void Engine::onActiveMultiStored()
+	void Engine::onActiveMultiReplaced()
 	{
 		clearAllVoices();
 		applyMultiToParameters(multis[currentMulti]);

@@ -61,7 +61,7 @@ namespace velklib
 		void clearAllVoices();
 
 		void setConfig(const Config& config);
-		const Config& getConfig() const override { return config; }
+		const Config& getConfig() const { return config; }
 		PluginType getPluginType() const { return pluginType; }
 
 		float getParameter(EParam param) const;
@@ -87,8 +87,9 @@ namespace velklib
 		StaticArray<MidiState, 16> midiStates;
 
 	protected:
-		void onActiveSingleStored() override;
-		void onActiveMultiStored() override;
+		void onActiveSingleReplaced() override;
+		void onActiveMultiReplaced() override;
+		const EngineConfig& getEngineConfig() const override { return config; }
 
 	private:
 		void renderSilence(float** outputs, int channelCount, int sampleCount) const;

@@ -71,7 +71,7 @@ namespace velklib
 	void Source::initTable(uint8_t waveIndex)
 	{
 		const Waveforms& waveforms = engine->getWaveforms();
-		const Waveform& waveform = waveforms.get(waveIndex);
+		const Waveform& waveform = waveforms[waveIndex];
 		const auto slot = static_cast<size_t>(std::clamp(std::ceil(pitch), 0.0f, 127.0f));
 		const KeyZone& zone = waveform.keys[slot];
 		loop = waveform.loop;

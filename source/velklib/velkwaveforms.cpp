@@ -1,7 +1,252 @@
 #include "velkwaveforms.h"
 
+#include "logging.h"
+#include "velkdata/velkdata.h"
+#include "wavLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <utility>
+
 namespace velklib
 {
+	namespace
+	{
+		// One token of a segment's description: "w", the waveform number, then the flags
+		// "a" (alternate), "r" (reverse) and "l" with the number of segments it spans.
+		struct Description
+		{
+			int index = -1;
+			bool alternate = false;
+			bool reverse = false;
+			bool spans = false;
+			uint32_t segmentCount = 0;
+		};
+
+		// Reads the decimal digits at `pos`; capped, so that no label can overflow it.
+		uint32_t readNumber(const std::string& text, size_t& pos)
+		{
+			constexpr uint32_t kCap = 1000000;
+			uint32_t value = 0;
+			for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
+				value = std::min(value * 10 + static_cast<uint32_t>(text[pos] - '0'), kCap);
+			return value;
+		}
+
+		// `token` starts with "w".
+		Description parseDescription(const std::string& token)
+		{
+			Description description;
+			size_t pos = 1;
+			description.index = static_cast<int>(readNumber(token, pos)) - 1;
+			while (pos < token.size())
+			{
+				const char flag = token[pos++];
+				if (flag == 'a')
+					description.alternate = true;
+				else if (flag == 'r')
+					description.reverse = true;
+				else if (flag == 'l')
+				{
+					description.spans = true;
+					description.segmentCount = readNumber(token, pos);
+				}
+			}
+			return description;
+		}
+
+		std::vector<std::string> lowerCaseWords(const std::string& text)
+		{
+			std::vector<std::string> words;
+			std::string word;
+			for (char c : text + ' ')
+			{
+				if (c != ' ')
+					word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+				else if (!word.empty())
+					words.push_back(std::exchange(word, {}));
+			}
+			return words;
+		}
+
+		// The oscillator wraps its phase with a shift and a mask.
+		bool isTableLength(uint64_t length)
+		{
+			return length >= 2 && length <= UINT32_MAX && (length & (length - 1)) == 0;
+		}
+
+		// Cue points must follow each other inside the samples: segments run from one to the next.
+		bool checkCuePositions(const std::vector<CuePoint>& cues, size_t sampleCount)
+		{
+			for (size_t i = 0; i < cues.size(); ++i)
+			{
+				if (cues[i].position > sampleCount || (i > 0 && cues[i].position < cues[i - 1].position))
+				{
+					LOG("Error: cue point ", i + 1, " at ", cues[i].position, " is out of order or beyond the wave data");
+					return false;
+				}
+			}
+			return true;
+		}
+	}
+
+	struct Waveforms::LoadState
+	{
+		std::vector<CuePoint> cues;
+		StaticArray<bool, kWaveformCount> defined;
+		float sampleRate = 0.0f;
+		uint32_t cycleCount = 0;
+	};
+
+	Waveforms::Waveforms()
+	{
+		loadFromMemory();
+	}
+
+	void Waveforms::loadFromMemory()
+	{
+		loadFromMemory(velkdata::getData_waverom(), velkdata::getDataSize_waverom());
+	}
+
+	void Waveforms::loadFromMemory(const uint8_t* image, uint32_t size)
+	{
+		for (Waveform& waveform : m_waveforms)
+			waveform = Waveform{};
+		LoadState state;
+		int sampleRate = 0;
+		if (!WavLoader::load(m_rom, sampleRate, &state.cues, image, size))
+		{
+			LOG("Failed to load Wave ROM");
+			return;
+		}
+		if (!checkCuePositions(state.cues, m_rom.size()))
+			return;
+		state.sampleRate = static_cast<float>(sampleRate);
+		m_cycles.assign(kSingleCycleCount * kCyclesPerWaveform * kCycleLength, 0);
+		for (size_t cue = 0; cue + 1 < state.cues.size(); ++cue)
+		{
+			const uint32_t length = state.cues[cue + 1].position - state.cues[cue].position;
+			const bool defined = length == kCyclesPerWaveform * kHalfWaveLength ? defineSingleCycle(state, cue)
+			                                                                      : defineSampled(state, cue);
+			if (!defined)
+				return;
+		}
+	}
+
+	// Five half waves of 128 samples; each becomes a cycle whose second half is the first
+	// mirrored in time and negated (bitwise complement), one cycle per key range.
+	bool Waveforms::defineSingleCycle(LoadState& state, size_t cue)
+	{
+		if (state.cycleCount == kSingleCycleCount)
+		{
+			LOG("Error: more than ", kSingleCycleCount, " single-cycle waveforms");
+			return false;
+		}
+		const uint32_t index = state.cycleCount++;
+		const int8_t* halfWaves = m_rom.data() + state.cues[cue].position;
+		int8_t* cycles = m_cycles.data() + size_t(index) * kCyclesPerWaveform * kCycleLength;
+		for (uint32_t c = 0; c < kCyclesPerWaveform; ++c)
+		{
+			const int8_t* half = halfWaves + c * kHalfWaveLength;
+			int8_t* cycle = cycles + c * kCycleLength;
+			for (uint32_t j = 0; j < kHalfWaveLength; ++j)
+			{
+				cycle[j] = half[j];
+				cycle[kCycleLength - 1 - j] = static_cast<int8_t>(~half[j]);
+			}
+		}
+
+		Waveform& waveform = m_waveforms[index];
+		waveform.sampleRate = state.sampleRate;
+		waveform.loop = true;
+		uint32_t c = 0;
+		for (uint32_t key = 0; key < waveform.keys.size(); ++key)
+		{
+			if (c + 1 < kCyclesPerWaveform && key >= kCycleFirstKeys[c + 1])
+				++c;
+			waveform.keys[key] = {cycles + c * kCycleLength, kCycleLength, state.sampleRate / kCycleLength};
+		}
+		state.defined[index] = true;
+		return true;
+	}
+
+	// A sampled segment defines every waveform its label describes.
+	bool Waveforms::defineSampled(LoadState& state, size_t cue)
+	{
+		const std::vector<CuePoint>& cues = state.cues;
+		for (const std::string& token : lowerCaseWords(cues[cue].label))
+		{
+			if (token[0] != 'w')
+			{
+				LOG("Invalid waveform desc ", token);
+				return false;
+			}
+			const Description description = parseDescription(token);
+			if (description.index < 0 || description.index >= static_cast<int>(kWaveformCount))
+			{
+				LOG("Error: Invalid waveform ", description.index);
+				return false;
+			}
+			const auto index = static_cast<uint8_t>(description.index);
+			if (state.defined[index])
+				LOG("Error: Waveform ", index, " is defined twice!");
+
+			Waveform& waveform = m_waveforms[index];
+			waveform = Waveform{};
+			waveform.sampleRate = state.sampleRate;
+			waveform.reverse = description.reverse;
+			uint32_t length = cues[cue + 1].position - cues[cue].position;
+			if (!description.spans && !description.alternate)
+			{
+				const std::string name = getName(index);
+				waveform.loop = name.find("Loop") != std::string::npos || name.find(" Alt") != std::string::npos;
+			}
+			else
+			{
+				waveform.loop = true;
+				waveform.alternate = description.alternate;
+				if (description.spans)
+				{
+					if (cue + description.segmentCount >= cues.size())
+					{
+						LOG("Error: cue point index out of bounds");
+						return false;
+					}
+					length = cues[cue + description.segmentCount].position - cues[cue].position;
+					waveform.spansSegments = true;
+				}
+			}
+
+			const int8_t* samples = m_rom.data() + cues[cue].position;
+			const uint64_t tableLength = description.alternate ? 2 * uint64_t(length) : length;
+			if (!isTableLength(tableLength))
+			{
+				LOG("Error: Waveform ", index, " would play ", tableLength, " samples, not a power of two");
+				waveform = Waveform{};
+				return false;
+			}
+			if (description.alternate)
+			{
+				waveform.buffer.resize(tableLength);
+				for (uint32_t k = 0; k < length; ++k)
+					waveform.buffer[k] = waveform.buffer[tableLength - 1 - k] = samples[k];
+				samples = waveform.buffer.data();
+			}
+			for (KeyZone& key : waveform.keys)
+				key = {samples, static_cast<uint32_t>(tableLength), kSampleBaseFrequency};
+			state.defined[index] = true;
+		}
+		return true;
+	}
+
+	bool Waveforms::canRandomStart(uint8_t index) const
+	{
+		const Waveform& waveform = m_waveforms[index];
+		return index >= kSingleCycleCount && waveform.loop && !waveform.alternate && !waveform.spansSegments;
+	}
+
 	const char* const g_waveformNames[256] = {
 	    "001: Sin 1st",
 	    "002: Sin 2nd",

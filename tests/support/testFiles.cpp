@@ -1,5 +1,7 @@
 #include "testFiles.h"
 
+#include "velklib/wavWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -78,4 +80,38 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
 {
 	a.insert(a.end(), b.begin(), b.end());
 	return a;
+}
+
+using velklib::WavWriter;
+
+std::vector<uint8_t> riffChunk(const char* id, const std::vector<uint8_t>& body)
+{
+	std::vector<uint8_t> bytes;
+	WavWriter::appendChunk(bytes, id, body);
+	return bytes;
+}
+
+std::vector<uint8_t> cueChunk(const std::vector<TestCue>& cues)
+{
+	std::vector<uint32_t> positions;
+	for (const TestCue& cue : cues)
+		positions.push_back(cue.position);
+	return riffChunk("cue ", WavWriter::cueChunk(positions));
+}
+
+std::vector<uint8_t> labelListChunk(const std::vector<TestCue>& cues)
+{
+	std::vector<uint8_t> body{'a', 'd', 't', 'l'};
+	for (uint32_t id = 1; id <= cues.size(); ++id)
+		if (!cues[id - 1].label.empty())
+			WavWriter::appendChunk(body, "labl", WavWriter::labelChunk(id, cues[id - 1].label));
+	return riffChunk("LIST", body);
+}
+
+std::vector<uint8_t> waveImage(const std::vector<uint8_t>& data, const std::vector<TestCue>& cues, uint32_t sampleRate)
+{
+	auto chunks = riffChunk("fmt ", WavWriter::formatChunk(1, sampleRate, 8)) + riffChunk("data", data);
+	if (!cues.empty())
+		chunks = chunks + cueChunk(cues) + labelListChunk(cues);
+	return WavWriter::riffWave(chunks);
 }

@@ -36,4 +36,16 @@ std::vector<uint8_t> varLen(uint32_t value);
 std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& data);
 std::vector<uint8_t> midiFile(const std::vector<std::vector<uint8_t>>& tracks);
 
+// RIFF WAVE building blocks: a little-endian chunk and an 8-bit mono image with cue points.
+struct TestCue
+{
+	uint32_t position;
+	std::string label; // empty: no "labl" sub-chunk
+};
+std::vector<uint8_t> riffChunk(const char* id, const std::vector<uint8_t>& body);
+std::vector<uint8_t> cueChunk(const std::vector<TestCue>& cues);
+std::vector<uint8_t> labelListChunk(const std::vector<TestCue>& cues);
+std::vector<uint8_t> waveImage(const std::vector<uint8_t>& data, const std::vector<TestCue>& cues = {},
+                               uint32_t sampleRate = 50000);
+
 std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b);

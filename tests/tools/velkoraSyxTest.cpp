@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 namespace
 {
@@ -83,4 +85,22 @@ TEST(VelkoraSyx, UsageAndMissingFiles)
 	const CommandResult missing = runTool("list /nonexistent/bank.syx");
 	EXPECT_EQ(missing.exitCode, 1);
 	EXPECT_TRUE(contains(missing.output, "/nonexistent/bank.syx: cannot open file")) << missing.output;
+}
+
+TEST(VelkoraSyx, WritesTheFactoryBanksThatListCleanly)
+{
+	const std::string dir = ::testing::TempDir() + "velkora-factory-banks";
+	const CommandResult run = runTool("factory '" + dir + "'");
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_EQ(readWholeFile(dir + "/Velk ROM Card A1-01.syx").size(), 8091u);
+	EXPECT_EQ(readWholeFile(dir + "/Morvane Tesmo Module.syx").size(), 19400u);
+
+	const CommandResult internal = runTool("list '" + dir + "/Morvane Velk Factory.syx'");
+	EXPECT_EQ(internal.exitCode, 0) << internal.output;
+	EXPECT_TRUE(contains(internal.output, "single  IA-1   Grand")) << internal.output;
+	EXPECT_TRUE(contains(internal.output, "64 singles, 32 multis, 0 rejected messages")) << internal.output;
+	const CommandResult tesmo = runTool("list '" + dir + "/Morvane Tesmo Module.syx'");
+	EXPECT_EQ(tesmo.exitCode, 0) << tesmo.output;
+	EXPECT_TRUE(contains(tesmo.output, "200 singles, 0 multis, 0 rejected messages")) << tesmo.output;
+	std::filesystem::remove_all(dir);
 }

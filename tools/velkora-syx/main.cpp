@@ -1,12 +1,14 @@
 // velkora-syx: lists and extracts the singles and multis of .syx and .mid files.
 
 #include "velklib/logging.h"
+#include "velklib/velkbanks.h"
 #include "velklib/midiToSysex.h"
 #include "velklib/velksysex.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -23,11 +25,14 @@ namespace
 	const char* const kUsage =
 	    "usage: velkora-syx list FILE...\n"
 	    "       velkora-syx extract FILE OUT.syx\n"
+	    "       velkora-syx factory OUTDIR\n"
 	    "\n"
 	    "Reads system-exclusive patch dumps from .syx files and from standard MIDI files (.mid).\n"
 	    "  list      prints every single and multi found, with the number it was sent as and its\n"
 	    "            name, and the reason for every message that was rejected\n"
 	    "  extract   writes every valid single and multi found as clean dumps to OUT.syx\n"
+	    "  factory   writes the thirteen factory banks as OUTDIR/<bank name>.syx, ready to send\n"
+	    "            to the instrument\n"
 	    "\n"
 	    "Exit status: 0 when every message was read, 1 when a file is unreadable, empty or holds\n"
 	    "invalid messages (valid ones are still listed or extracted), 2 on wrong usage.\n";
@@ -228,6 +233,16 @@ namespace
 		}
 	}
 
+	bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+	{
+		std::ofstream file(path, std::ios::binary);
+		file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		file.close();
+		if (!file)
+			std::fprintf(stderr, "%s: cannot write file\n", path.c_str());
+		return static_cast<bool>(file);
+	}
+
 	int extract(const std::string& path, const std::string& outPath)
 	{
 		const Collection collection = collect(path);
@@ -243,19 +258,29 @@ namespace
 			std::fprintf(stderr, "%s: nothing to extract\n", path.c_str());
 			return kExitInvalidInput;
 		}
-		std::ofstream file(outPath, std::ios::binary);
-		file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-		file.close();
-		if (!file)
-		{
-			std::fprintf(stderr, "%s: cannot write file\n", outPath.c_str());
+		if (!writeBytes(outPath, out))
 			return kExitInvalidInput;
-		}
 		Sysex::SysexResult written;
 		Sysex::readBuffer(written, out, Sysex::kAnyChannel);
 		std::printf("wrote %zu singles and %zu multis to %s\n", written.singles.size(), written.multis.size(),
 		            outPath.c_str());
 		return allValid ? kExitOk : kExitInvalidInput;
+	}
+
+	int writeFactoryBanks(const std::string& dir)
+	{
+		std::error_code error;
+		std::filesystem::create_directories(dir, error);
+		velklib::PresetBanks::initFactoryData();
+		const auto& banks = velklib::PresetBanks::getStorageInfos(velklib::PlayMode::Single);
+		for (unsigned bank = 0; bank < velklib::kFactoryBankCount; ++bank)
+		{
+			const std::string path = (std::filesystem::path(dir) / (banks.at(bank).longName + ".syx")).string();
+			if (!writeBytes(path, velklib::getFactoryDump(bank)))
+				return kExitInvalidInput;
+			std::printf("wrote %s\n", path.c_str());
+		}
+		return kExitOk;
 	}
 
 	int usageError(const char* text)
@@ -293,6 +318,12 @@ int main(int argc, char** argv)
 		if (args.size() != 3)
 			return usageError("extract needs an input file and an output file");
 		return extract(args[1], args[2]);
+	}
+	if (args[0] == "factory")
+	{
+		if (args.size() != 2)
+			return usageError("factory needs an output folder");
+		return writeFactoryBanks(args[1]);
 	}
 	return usageError(("unknown command '" + args[0] + "'").c_str());
 }

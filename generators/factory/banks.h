@@ -1,0 +1,21 @@
+#pragma once
+
+#include "patchKit.h"
+
+// The factory library, one function per bank, each defined in banks/<bank>.cpp.
+namespace factory
+{
+	Bank velkInternal(); // VELKINT: a showcase of everything
+	Bank cardA101();     // keys
+	Bank cardA102();     // strings and pads
+	Bank cardA103();     // brass and winds
+	Bank cardA104();     // basses and leads
+	Bank cardA105();     // organs and voices
+	Bank cardA200();     // mallets and bells
+	Bank cardE101();     // percussion and effects
+	Bank cardE102();     // ethnic
+	Bank cardJ101();     // synth textures
+	Bank cardJ102();     // guitars and plucked strings
+	Bank cardJ103();     // splits and layers
+	Bank tesmoModule();  // the sister module's 200 singles
+}

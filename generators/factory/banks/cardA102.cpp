@@ -1,0 +1,147 @@
+// ROM card A1-02: strings and pads. Ensembles from a sampled bow attack over looping
+// string waves, solo strings with delayed vibrato, pizzicato, and synth pads that swell
+// slowly and hang on after the keys are released.
+
+#include "banks.h"
+
+namespace factory
+{
+	namespace
+	{
+		using enum Loudness;
+
+		// An ensemble: the bow's attack sample into a looping body, two sections a little apart.
+		Patch ensemble(const char* name, w::Wave body, w::Wave second, int attack, int release, int spread)
+		{
+			return Patch(name, Pad,
+			             {Src(w::StringAttack, 76, struck(34, 20)).velocity(20),
+			              Src(body, 86, held(attack, release)).cents(-spread).velocity(10),
+			              Src(second, 84, held(attack + 2, release)).cents(spread).velocity(10),
+			              Src(w::StringLoop, 74, held(attack + 4, release)).velocity(6)});
+		}
+
+		// A pad: two waves swelling in and a long release.
+		Patch pad(const char* name, w::Wave a, w::Wave b, int attack, int release, int cents = 7, int octaveB = 0)
+		{
+			return Patch(name, Pad,
+			             {Src(a, 88, held(attack, release)).cents(-cents).velocity(6),
+			              Src(b, 86, held(attack + 4, release)).cents(cents).octave(octaveB).velocity(6)});
+		}
+	}
+
+	Bank cardA102()
+	{
+		Bank bank;
+		bank.add({
+		    ensemble("Strings", w::String_42, w::String_43, 34, 44, 6),
+		    ensemble("Slow Str", w::String_42, w::String_85, 50, 52, 7),
+		    ensemble("Fast Str", w::String_43, w::String_85, 22, 36, 5),
+		    ensemble("Chamber", w::Violin, w::String_42, 32, 40, 4),
+		    ensemble("Big Str", w::String_85, w::Orchestra, 38, 50, 9),
+		    ensemble("Warm Str", w::StringPad, w::String_43, 40, 48, 6),
+		    Patch("Tremolo", Pad,
+		          {lowSine(-16), Src(w::String_42, 90, held(28, 40)).cents(-5), lowSine(-15),
+		           Src(w::String_43, 88, held(30, 40)).cents(5)})
+		        .ringMod12(true)
+		        .ringMod34(true),
+		    ensemble("Orchestra", w::Orchestra, w::String_85, 36, 48, 8),
+		    Patch("Violin", Lead,
+		          {Src(w::BowedString, 84, held(26, 34)).velocity(14), Src(w::Violin, 88, held(30, 36)).velocity(10)})
+		        .solo()
+		        .vibratoDelay(36)
+		        .pressureVibrato(2),
+		    Patch("Viola", Lead,
+		          {Src(w::BowedString, 82, held(28, 36)).octave(-1), Src(w::String_85, 88, held(32, 38)).velocity(10)})
+		        .vibratoDelay(38),
+		    Patch("Cello", Lead,
+		          {Src(w::BowedString, 84, held(28, 38)).octave(-1), Src(w::String_43, 90, held(30, 40)).octave(-1)})
+		        .vibratoDelay(40)
+		        .pressureVibrato(2),
+		    Patch("Contrabass", Lead,
+		          {Src(w::BowedString, 82, held(30, 36)).octave(-2), Src(w::String_42, 90, held(32, 38)).octave(-2)}),
+		    Patch("Pizzicato", Pluck,
+		          {Src(w::Pizzicato, 96, struck(44, 26)).velocity(20), Src(w::String_42, 74, struck(36, 24)).velocity(14)}),
+		    Patch("Pizz Oct", Pluck,
+		          {Src(w::Pizzicato, 94, struck(44, 26)), Src(w::Pizzicato, 84, struck(40, 24)).octave(1)}),
+		    Patch("Str Stab", Lead,
+		          {Src(w::StringAttack, 92, struck(40, 24)), Src(w::Orchestra, 90, adsr(0, 44, 20, 28)).velocity(20)}),
+		    Patch("Str Swell", Pad,
+		          {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20), Src(w::String_85, 86, held(60, 54)).cents(8)}),
+		    Patch("Str+Voice", Pad,
+		          {Src(w::String_42, 86, held(38, 46)).cents(-6), Src(w::String_43, 84, held(40, 46)).cents(6),
+		           Src(w::VoiceLoop, 78, held(46, 50)), Src(w::Voice1, 72, held(48, 50)).cents(4)}),
+		    Patch("Str+Brass", Pad,
+		          {Src(w::String_42, 88, held(34, 44)), Src(w::String_85, 84, held(36, 44)).cents(6),
+		           Src(w::Brass_78, 80, held(30, 36)).velocity(20), Src(w::FrenchHorn_41, 78, held(34, 38))}),
+
+		    pad("Warm Pad", w::MelloPad, w::StringPad, 46, 54),
+		    pad("Glass Pad", w::Sin4th, w::Synth3_146, 42, 56, 9, 1),
+		    pad("Choir Pad", w::Voice1, w::Voice2, 44, 52, 6),
+		    pad("Air Pad", w::VoiceLoop, w::Sin1st, 50, 58, 5, 1),
+		    pad("Saw Pad", w::Saw4, w::Saw6, 44, 54, 9),
+		    pad("Dark Pad", w::Triangle, w::MelloPad, 50, 56, 6, -1),
+		    pad("Hollow Pad", w::Square4, w::Sin2nd, 44, 54, 7),
+		    pad("Spectral", w::Sin8th, w::Sin12th, 52, 60, 10),
+		    Patch("Fifths", Pad,
+		          {Src(w::StringPad, 86, held(44, 54)), Src(w::StringPad, 82, held(46, 54)).semitones(7).cents(4)}),
+		    Patch("Sweep Pad", Pad,
+		          {Src(w::Saw5, 84, adsr(48, 70, 60, 56)).cents(-8), Src(w::Saw8, 84, adsr(20, 64, 40, 56)).cents(8),
+		           Src(w::Sin1st, 80, held(56, 58)).octave(-1), Src(w::Sin3rd, 66, held(60, 58)).octave(1)}),
+		    Patch("Omni Pad", Pad,
+		          {Src(w::OmnibusLoop1, 82, held(44, 56)), Src(w::MelloPad, 84, held(48, 56)).cents(6)}),
+		    Patch("Breath Pad", Pad,
+		          {Src(w::WhiteNoiseLoop, 60, adsr(40, 60, 30, 50)), Src(w::VoiceLoop, 88, held(48, 56))}),
+		    Patch("Wind Pad", Pad,
+		          {Src(w::OmnibusLoop5, 78, held(54, 60)), Src(w::Sin2nd, 84, held(50, 58)).cents(5)}),
+		    Patch("Motion Pad", Pad,
+		          {Src(w::MelloPad, 86, held(42, 54)).noVibrato(), Src(w::Sin5th, 80, held(44, 54)).octave(1)})
+		        .lfo(6, Random)
+		        .vibrato(20),
+		});
+		const Timbre timbres[] = {
+		    {"Str", Pad, Src(w::String_42, 88, held(34, 44)).cents(-4), Src(w::String_85, 86, held(36, 44)).cents(4)},
+		    {"Orch", Pad, Src(w::Orchestra, 86, held(32, 44)), Src(w::String_43, 84, held(34, 44)).cents(5)},
+		    {"Pad", Pad, Src(w::MelloPad, 88, held(44, 54)), Src(w::StringPad, 84, held(46, 54)).cents(7)},
+		    {"Voice", Pad, Src(w::Voice2, 86, held(40, 50)), Src(w::VoiceLoop, 84, held(42, 50)).cents(5)},
+		};
+		for (const Timbre& timbre : timbres)
+			bank.addTreatments(timbre);
+
+		bank.layer("Str+Pad", "Strings", "Warm Pad");
+		bank.layer("Str+Choir", "Slow Str", "Choir Pad");
+		bank.layer("Str Octave", "Strings", "Big Str", 0, 12);
+		bank.layer("Glass+Str", "Glass Pad", "Warm Str");
+		bank.layer("Saw+Air", "Saw Pad", "Air Pad");
+		bank.layer("Dark Layer", "Dark Pad", "Cello");
+		bank.layer("Orch+Brass", "Orchestra", "Str+Brass");
+		bank.layer("Pad Fifths", "Fifths", "Hollow Pad");
+		bank.layer("Pizz+Str", "Pizzicato", "Slow Str");
+		bank.layer("Voices x2", "Voice", "Voice Wide", 4);
+		bank.split("Cello|Vln", "Cello", "Violin", C4);
+		bank.split("Bass|Str", "Contrabass", "Strings", C3);
+		bank.split("Pizz|Str", "Pizzicato", "Strings", C4);
+		bank.split("Str|Pad", "Big Str", "Glass Pad", C5);
+		bank.split("Pad|Lead", "Dark Pad", "Violin", C4);
+		bank.velocitySwitch("Str Velo", "Slow Str", "Str Stab");
+		bank.velocitySwitch("Pizz Velo", "Pizz Oct", "Pizzicato");
+		bank.velocitySwitch("Pad Velo", "Warm Pad", "Sweep Pad");
+		bank.multi("Quartet", {Part("Contrabass").keys(0, C3 - 1), Part("Cello").keys(C3, C4 - 1),
+		                       Part("Viola").keys(C4, C5 - 1), Part("Violin").keys(C5, 127)});
+		bank.multi("Str Quart", {Part("Cello").channel(1), Part("Viola").channel(2), Part("Violin").channel(3),
+		                         Part("Violin").channel(4).tune(3)});
+		bank.multi("Full Orch", {Part("Orchestra").level(86), Part("Str+Brass").level(84), Part("Big Str").level(80)});
+		bank.multi("Stereo Str", {Part("Strings").left().tune(-3), Part("Warm Str").right().tune(3)});
+		bank.multi("Stereo Pad", {Part("Warm Pad").left(), Part("Air Pad").right()});
+		bank.multi("Pad Stack", {Part("Warm Pad").level(84), Part("Choir Pad").level(84), Part("Glass Pad").level(80)});
+		bank.multi("Sect 1-4", {Part("Strings").channel(1), Part("Warm Pad").channel(2), Part("Pizzicato").channel(3),
+		                        Part("Cello").channel(4)});
+		bank.multi("Mono Solo", {Part("Violin").voices(1), Part("Slow Str").level(74)});
+		bank.multi("Swell Lay", {Part("Str Swell").level(88), Part("Breath Pad").level(86)});
+		bank.multi("Omni Wind", {Part("Omni Pad").level(88), Part("Wind Pad").level(88)});
+		bank.multi("Motion", {Part("Motion Pad").level(88), Part("Spectral").level(86)});
+		bank.multi("Tremolo Vn", {Part("Tremolo").keys(0, C4 - 1), Part("Chamber").keys(C4, 127)});
+		bank.multi("Orch Hit", {Part("Str Stab").level(90), Part("Orch Hard").level(86)});
+		bank.multi("Choir Vox", {Part("Voice").level(88), Part("Voice Oct").level(86)});
+		return bank;
+	}
+}

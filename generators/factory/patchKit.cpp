@@ -1,0 +1,522 @@
+#include "patchKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace factory
+{
+	namespace
+	{
+		constexpr int kCentre = 50;
+		constexpr int kConcertCoarse = 84;  // coarse value at which a source plays the struck key
+		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
+		constexpr int kDefaultVelocityDepth = 8;
+		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
+		constexpr int kDefaultBendRange = 2;
+		constexpr int kMultiSectionOff = 1;
+
+		int centred(int depth)
+		{
+			return std::clamp(kCentre + depth, 0, 100);
+		}
+
+		void checkName(const std::string& name)
+		{
+			if (name.empty() || name.size() > velklib::kNameLength)
+				designError("name '" + name + "' must have 1..10 characters");
+			for (const char c : name)
+				if (c < 0x20 || c > 0x7E)
+					designError("name '" + name + "' must be printable ASCII");
+		}
+
+		void copyName(char* dest, const std::string& name)
+		{
+			checkName(name);
+			std::copy(name.begin(), name.end(), dest);
+		}
+	}
+
+	void designError(const std::string& text)
+	{
+		std::fprintf(stderr, "velkora-factory: %s\n", text.c_str());
+		std::exit(1);
+	}
+
+	Env held(int attack, int release)
+	{
+		return {0, attack, 50, 100, release};
+	}
+
+	Env struck(int decay, int release)
+	{
+		return {0, 0, decay, 0, release};
+	}
+
+	Env adsr(int attack, int decay, int sustain, int release)
+	{
+		return {0, attack, decay, sustain, release};
+	}
+
+	Src::Src(w::Wave wave, int level, Env env)
+	{
+		if (wave < 1 || wave > 256)
+			designError("wave number " + std::to_string(wave) + " is not 1..256");
+		m_source.wave = static_cast<uint8_t>(wave - 1);
+		m_source.coarse = kConcertCoarse;
+		m_source.vibABend = true;
+		m_source.envLevel = level;
+		m_source.envDelay = env.delay;
+		m_source.envAttack = env.attack;
+		m_source.envDecay = env.decay;
+		m_source.envSustain = env.sustain;
+		m_source.envRelease = env.release;
+		m_source.levelModVel = centred(kDefaultVelocityDepth);
+	}
+
+	Src& Src::octave(int octaves)
+	{
+		return semitones(12 * octaves);
+	}
+
+	Src& Src::semitones(int semitones)
+	{
+		m_source.coarse = std::clamp(m_source.coarse + semitones, 0, 127);
+		return *this;
+	}
+
+	Src& Src::cents(int cents)
+	{
+		m_source.fine = centred(static_cast<int>(std::lround(cents / 2.0)));
+		return *this;
+	}
+
+	Src& Src::fixed(int note)
+	{
+		m_source.keyTrack = false;
+		m_source.vibABend = false;
+		m_source.coarse = std::clamp(note + kFixedCoarseBase, 0, 127);
+		return *this;
+	}
+
+	Src& Src::noVibrato()
+	{
+		m_source.vibABend = false;
+		return *this;
+	}
+
+	Src& Src::velocity(int depth, int curve)
+	{
+		m_source.levelModVel = centred(depth);
+		m_source.velCurve = curve;
+		return *this;
+	}
+
+	Src& Src::velocityTime(int depth)
+	{
+		m_source.timeModVel = centred(depth);
+		return *this;
+	}
+
+	Src& Src::keyLevel(int depth)
+	{
+		m_source.levelModKeyScale = centred(depth);
+		return *this;
+	}
+
+	Src& Src::keyTime(int depth)
+	{
+		m_source.timeModKeyScale = centred(depth);
+		return *this;
+	}
+
+	Src& Src::pressureLevel(int depth)
+	{
+		m_source.levelModPressure = centred(depth);
+		return *this;
+	}
+
+	Src& Src::pressurePitch()
+	{
+		m_source.pressureToFreq = true;
+		return *this;
+	}
+
+	Src& Src::delay(int delay)
+	{
+		m_source.envDelay = delay;
+		return *this;
+	}
+
+	Src& Src::level(int level)
+	{
+		m_source.envLevel = std::clamp(level, 0, 100);
+		return *this;
+	}
+
+	Src& Src::attack(int attack)
+	{
+		m_source.envAttack = std::clamp(attack, 0, 100);
+		return *this;
+	}
+
+	Src& Src::release(int release)
+	{
+		m_source.envRelease = std::clamp(release, 0, 100);
+		return *this;
+	}
+
+	Src lowSine(int note)
+	{
+		return Src(w::Sin1st, 100, held(0, 60)).fixed(note);
+	}
+
+	Patch::Patch(std::string name, Loudness loudness, std::vector<Src> sources)
+	    : m_name(std::move(name)), m_loudness(loudness), m_sources(std::move(sources))
+	{
+		checkName(m_name);
+		if (m_sources.size() != 2 && m_sources.size() != 4)
+			designError(m_name + ": a single has 2 or 4 sources");
+		m_common.lfoSpeed = kDefaultLfoSpeed;
+		m_common.pitchBendDepth = kDefaultBendRange;
+	}
+
+	Patch& Patch::lfo(int speed, LfoShape shape)
+	{
+		m_common.lfoSpeed = static_cast<uint8_t>(speed);
+		m_common.lfoShape = shape;
+		return *this;
+	}
+
+	Patch& Patch::vibrato(int depth)
+	{
+		m_common.vibratoDepth = static_cast<uint8_t>(centred(depth));
+		return *this;
+	}
+
+	Patch& Patch::wheelSpeed()
+	{
+		m_common.vibWheelMode = 1;
+		return *this;
+	}
+
+	Patch& Patch::pressureVibrato(int depth)
+	{
+		m_common.pressureToVibrato = static_cast<uint8_t>(centred(depth));
+		return *this;
+	}
+
+	Patch& Patch::pressurePitch(int depth)
+	{
+		m_common.pressureToFreq = static_cast<uint8_t>(centred(depth));
+		return *this;
+	}
+
+	Patch& Patch::bendRange(int semitones)
+	{
+		m_common.pitchBendDepth = semitones;
+		return *this;
+	}
+
+	Patch& Patch::autoBend(int depth, int time, int velocityToDepth)
+	{
+		m_common.autoBendDepth = static_cast<uint8_t>(centred(depth));
+		m_common.autoBendTime = static_cast<uint8_t>(time);
+		m_common.velToDepth = static_cast<uint8_t>(centred(velocityToDepth));
+		return *this;
+	}
+
+	Patch& Patch::vibratoDelay(int time)
+	{
+		m_common.autoBendTime = static_cast<uint8_t>(time);
+		return *this;
+	}
+
+	Patch& Patch::ringMod12(bool modulatorOnly)
+	{
+		m_common.ampModS1S2 = 2;
+		m_common.sourceMute[0] = modulatorOnly;
+		return *this;
+	}
+
+	Patch& Patch::ringMod34(bool modulatorOnly)
+	{
+		m_common.ampModS3S4 = 2;
+		m_common.sourceMute[2] = modulatorOnly;
+		return *this;
+	}
+
+	Patch& Patch::solo()
+	{
+		m_common.polyMode = 2;
+		return *this;
+	}
+
+	Patch& Patch::poly2()
+	{
+		m_common.polyMode = 1;
+		return *this;
+	}
+
+	Patch& Patch::keyCurve(int curve)
+	{
+		m_common.keyScaleCurve = curve;
+		return *this;
+	}
+
+	Patch& Patch::mute(unsigned source)
+	{
+		m_common.sourceMute[source] = true;
+		return *this;
+	}
+
+	velklib::SinglePreset Patch::build() const
+	{
+		velklib::SinglePreset single = m_common;
+		copyName(single.name, m_name);
+		single.source2or4 = m_sources.size() == 4 ? 1 : 0;
+		// The two unused sources of a two-source single repeat the first two at level 0: switching
+		// to four sources in the editor then starts from silent, sensibly tuned sources.
+		for (unsigned s = 0; s < velklib::kSourceCount; ++s)
+		{
+			single.sources[s] = m_sources[s % m_sources.size()].source();
+			if (s >= m_sources.size())
+				single.sources[s].envLevel = 0;
+		}
+
+		float levelSum = 0.0f;
+		for (unsigned s = 0; s < m_sources.size(); ++s)
+		{
+			const bool modulatorOnly = single.sourceMute[s];
+			if (!modulatorOnly)
+				levelSum += levelGain(single.sources[s].envLevel);
+		}
+		const int volume = balancedVolume(levelSum, m_loudness);
+		if (volume < 0)
+			designError(m_name + ": source levels too low for its kind of sound");
+		single.volume = static_cast<uint8_t>(volume);
+		return single;
+	}
+
+	Patch treat(const Timbre& timbre, Treatment treatment)
+	{
+		Src a = timbre.a;
+		Src b = timbre.b;
+		const auto& sa = a.source();
+		const auto& sb = b.source();
+		switch (treatment)
+		{
+		case Treatment::Plain: break;
+		case Treatment::Soft:
+			a.attack(std::max(sa.envAttack, 28) + 10).release(sa.envRelease + 8).velocity(4);
+			b.attack(std::max(sb.envAttack, 28) + 12).release(sb.envRelease + 8).velocity(4);
+			return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
+		case Treatment::Wide:
+		{
+			Src c = a, d = b;
+			a.cents(-8);
+			b.cents(-5);
+			c.cents(8);
+			d.cents(5);
+			return Patch(timbre.name + " Wide", timbre.loudness, {a, b, c, d});
+		}
+		case Treatment::Octave:
+		{
+			Src up = a, down = b;
+			up.octave(1).level(sa.envLevel - 8);
+			down.octave(-1).level(sb.envLevel - 6);
+			return Patch(timbre.name + " Oct", timbre.loudness, {a, b, up, down});
+		}
+		case Treatment::Echo:
+		{
+			constexpr int kQuarterSecond = 42;
+			Src c = a, d = b;
+			c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
+			d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
+			return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
+		}
+		case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
+		case Treatment::Hard:
+			a.velocity(36, 3).velocityTime(-20).level(sa.envLevel + 4);
+			b.velocity(30, 3).velocityTime(-20).level(sb.envLevel + 4);
+			return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
+		case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
+		}
+		return Patch(timbre.name, timbre.loudness, {a, b});
+	}
+
+	Part::Part(std::string single) : m_single(std::move(single))
+	{
+		m_section.level = 100;
+	}
+
+	Part& Part::keys(int low, int high)
+	{
+		m_section.zoneLow = low;
+		m_section.zoneHigh = high;
+		return *this;
+	}
+
+	Part& Part::channel(int channel)
+	{
+		m_section.channel = channel - 1;
+		return *this;
+	}
+
+	Part& Part::level(int level)
+	{
+		m_section.level = level;
+		return *this;
+	}
+
+	Part& Part::transpose(int semitones)
+	{
+		m_section.transpose = semitones;
+		return *this;
+	}
+
+	Part& Part::tune(int tune)
+	{
+		m_section.tune = tune;
+		return *this;
+	}
+
+	Part& Part::soft()
+	{
+		m_section.velocity = 1;
+		return *this;
+	}
+
+	Part& Part::loud()
+	{
+		m_section.velocity = 2;
+		return *this;
+	}
+
+	Part& Part::voices(int voices)
+	{
+		m_section.poly = voices + 1;
+		return *this;
+	}
+
+	Part& Part::left()
+	{
+		m_section.output = 2;
+		return *this;
+	}
+
+	Part& Part::right()
+	{
+		m_section.output = 0;
+		return *this;
+	}
+
+	velklib::MultiSection Part::section(int singleIndex) const
+	{
+		velklib::MultiSection section = m_section;
+		section.single = singleIndex;
+		return section;
+	}
+
+	Bank::Bank(unsigned singleCount, unsigned multiCount) : m_singleCount(singleCount), m_multiCount(multiCount)
+	{
+	}
+
+	void Bank::add(const Patch& patch)
+	{
+		if (hasSingle(patch.name()))
+			designError("single '" + patch.name() + "' is defined twice");
+		m_singles.push_back(patch.build());
+	}
+
+	void Bank::add(const std::vector<Patch>& patches)
+	{
+		for (const Patch& patch : patches)
+			add(patch);
+	}
+
+	void Bank::addTreatments(const Timbre& timbre)
+	{
+		for (const Treatment treatment : {Treatment::Plain, Treatment::Soft, Treatment::Wide, Treatment::Octave,
+		                                  Treatment::Echo, Treatment::Bend, Treatment::Hard, Treatment::Mono})
+			if (treatment != Treatment::Plain || !hasSingle(timbre.name))
+				add(treat(timbre, treatment));
+	}
+
+	void Bank::take(const Bank& other, const std::vector<std::string>& names)
+	{
+		for (const auto& name : names)
+		{
+			if (hasSingle(name))
+				designError("single '" + name + "' is defined twice");
+			m_singles.push_back(other.m_singles[static_cast<size_t>(other.singleIndex(name))]);
+		}
+	}
+
+	void Bank::multi(const std::string& name, const std::vector<Part>& parts, int volume)
+	{
+		if (parts.empty() || parts.size() > velklib::kSectionCount)
+			designError(name + ": a multi has 1..8 parts");
+		velklib::MultiPreset multi;
+		copyName(multi.name, name);
+		for (const auto& other : m_multis)
+			if (name == other.name)
+				designError("multi '" + name + "' is defined twice");
+		multi.volume = volume;
+		for (unsigned k = 0; k < velklib::kSectionCount; ++k)
+		{
+			if (k < parts.size())
+			{
+				multi.sections[k] = parts[k].section(singleIndex(parts[k].single()));
+				continue;
+			}
+			velklib::MultiSection& unused = multi.sections[k];
+			unused.poly = kMultiSectionOff;
+			unused.level = 0;
+			unused.channel = static_cast<int>(k);
+		}
+		m_multis.push_back(multi);
+	}
+
+	void Bank::split(const std::string& name, const std::string& lower, const std::string& upper, int splitKey,
+	                 int lowerTranspose)
+	{
+		multi(name, {Part(lower).keys(0, splitKey - 1).transpose(lowerTranspose), Part(upper).keys(splitKey, 127)});
+	}
+
+	void Bank::layer(const std::string& name, const std::string& a, const std::string& b, int tuneB,
+	                 int transposeB)
+	{
+		// Two sections at 88 sound about 3 dB softer each, so the layer is as loud as one single.
+		multi(name, {Part(a).level(88), Part(b).level(88).tune(tuneB).transpose(transposeB)});
+	}
+
+	void Bank::velocitySwitch(const std::string& name, const std::string& softer, const std::string& harder)
+	{
+		multi(name, {Part(softer).soft(), Part(harder).loud()});
+	}
+
+	bool Bank::hasSingle(const std::string& name) const
+	{
+		return std::any_of(m_singles.begin(), m_singles.end(),
+		                   [&](const velklib::SinglePreset& single) { return name == single.name; });
+	}
+
+	int Bank::singleIndex(const std::string& name) const
+	{
+		for (size_t i = 0; i < m_singles.size(); ++i)
+			if (name == m_singles[i].name)
+				return static_cast<int>(i);
+		designError("multi section plays unknown single '" + name + "'");
+	}
+
+	void Bank::checkComplete(const char* bankName) const
+	{
+		if (m_singles.size() != m_singleCount || m_multis.size() != m_multiCount)
+			designError(std::string(bankName) + " has " + std::to_string(m_singles.size()) + " singles and " +
+			            std::to_string(m_multis.size()) + " multis, needs " + std::to_string(m_singleCount) +
+			            " and " + std::to_string(m_multiCount));
+	}
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace waverom
+{
+	// One single-cycle waveform as the ROM stores it: five half waves of 128 samples, one
+	// per key range. The engine plays each as a whole cycle: the half followed by itself
+	// reversed in time and negated (bitwise complement).
+	struct SingleCycle
+	{
+		std::string name;
+		std::vector<int8_t> halfWaves; // 5 x 128
+	};
+
+	constexpr int kHalfWaveLength = 128;
+	constexpr int kKeyRanges = 5;
+
+	// Waveforms 1..204 in order.
+	std::vector<SingleCycle> makeSingleCycles();
+}
