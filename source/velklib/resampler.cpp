@@ -20,6 +20,7 @@ namespace velklib
 	{
 		pendingEvents.reserve(kReservedEvents);
 		channelPointers.reserve(maxChannels);
+		renderPointers.reserve(maxChannels);
 	}
 
 	Resampler::~Resampler()
@@ -56,6 +57,7 @@ namespace velklib
 		destroyResamplers();
 		buffers.assign(count, {});
 		channelPointers.assign(count, nullptr);
+		renderPointers.assign(count, nullptr);
 		for (uint32_t c = 0; c < count; ++c)
 			handles.push_back(resample_open(kHighQuality, hostToEngine, hostToEngine));
 	}
@@ -79,9 +81,9 @@ namespace velklib
 			for (int c = 0; c < channelCount; ++c)
 			{
 				buffers[c].resize(static_cast<size_t>(needed), 0.0f);
-				channelPointers[c] = buffers[c].data() + kept;
+				renderPointers[c] = buffers[c].data() + kept;
 			}
-			const size_t dispatched = engine.processAudio(channelPointers.data(), channelCount, needed - kept, pendingEvents);
+			const size_t dispatched = engine.processAudio(renderPointers.data(), channelCount, needed - kept, pendingEvents);
 			clearMidiEvents(pendingEvents, dispatched, needed - kept);
 		}
 

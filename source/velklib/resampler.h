@@ -40,6 +40,7 @@ namespace velklib
 		std::vector<void*> handles;
 		std::vector<SMidiEvent> pendingEvents;
 		std::vector<std::vector<float>> buffers;
-		std::vector<float*> channelPointers;
+		std::vector<float*> channelPointers; // host outputs of the current pass
+		std::vector<float*> renderPointers;  // where the engine renders into the buffers
 	};
 }

@@ -6,6 +6,7 @@
 #include "velkbanks.h"
 #include "velkmulti.h"
 #include "velkrandom.h"
+#include "velksysex.h"
 #include "velktypes.h"
 #include "velkwaveforms.h"
 
@@ -78,7 +79,8 @@ namespace velklib
 
 		// Read by the voices while they play.
 		const Waveforms& getWaveforms() const { return waveforms; }
-		Random& getRandom() { return random; }
+		// Drawing random numbers is not a change of the engine's state.
+		Random& getRandom() const { return random; }
 		const float* getSourceMixGains() const { return sourceMixGains.data(); }
 		float getFineTune() const { return fineTune; }
 		int32_t getPitchBendRange() const { return pitchBendRange; }
@@ -106,7 +108,7 @@ namespace velklib
 		PluginType pluginType;
 		Config config; // before the multi, which maps its channels from it
 		Waveforms waveforms;
-		Random random;
+		mutable Random random;
 		PlayMode playMode = PlayMode::Single;
 		Multi multi;
 		int32_t pitchBendRange = 12; // semitones

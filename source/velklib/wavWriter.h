@@ -93,15 +93,15 @@ namespace velklib
 			return out;
 		}
 
-		// A plain 16-bit mono PCM file.
-		static std::vector<uint8_t> pcm16Mono(const std::vector<int16_t>& samples, uint32_t sampleRate)
+		// A plain 16-bit PCM file; `samples` holds the channels interleaved.
+		static std::vector<uint8_t> pcm16(const std::vector<int16_t>& samples, uint16_t channels, uint32_t sampleRate)
 		{
 			std::vector<uint8_t> data;
 			data.reserve(samples.size() * 2);
 			for (int16_t sample : samples)
 				appendLE16(data, static_cast<uint16_t>(sample));
 			std::vector<uint8_t> chunks;
-			appendChunk(chunks, "fmt ", formatChunk(1, sampleRate, 16));
+			appendChunk(chunks, "fmt ", formatChunk(channels, sampleRate, 16));
 			appendChunk(chunks, "data", data);
 			return riffWave(chunks);
 		}

@@ -3,7 +3,7 @@
 #include "midiFile.h"
 #include "velklib/logging.h"
 #include "velklib/velkengine.h"
-#include "wavFile.h"
+#include "velklib/wavWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +131,7 @@ namespace
 	}
 
 	// Renders every event, then lets the voices ring out for at most the tail.
-	std::vector<float> render(velklib::Engine& engine, const std::vector<render::TimedEvent>& events,
+	std::vector<float> renderEvents(velklib::Engine& engine, const std::vector<render::TimedEvent>& events,
 	                          const Options& options)
 	{
 		const int channels = options.outputs;
@@ -170,6 +170,18 @@ namespace
 		if (progress)
 			std::fprintf(stderr, "\rrendering done\n");
 		return interleaved;
+	}
+
+	bool writeWav(const std::string& path, const std::vector<float>& samples, int channels, uint32_t rate)
+	{
+		std::vector<int16_t> pcm(samples.size());
+		std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+			return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+		});
+		const auto bytes = velklib::WavWriter::pcm16(pcm, static_cast<uint16_t>(channels), rate);
+		std::ofstream file(path, std::ios::binary);
+		file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		return static_cast<bool>(file);
 	}
 
 	void printLevels(const std::vector<float>& samples)
@@ -222,8 +234,8 @@ int main(int argc, char** argv)
 		engine.setSingle(static_cast<uint32_t>(options.single));
 	}
 
-	const std::vector<float> samples = render(engine, events, options);
-	if (!wavfile::writeWav16(options.output, samples, options.outputs, static_cast<uint32_t>(options.rate)))
+	const std::vector<float> samples = renderEvents(engine, events, options);
+	if (!writeWav(options.output, samples, options.outputs, static_cast<uint32_t>(options.rate)))
 	{
 		std::fprintf(stderr, "velkora-render: cannot write %s\n", options.output.c_str());
 		return kExitFailed;

@@ -214,7 +214,7 @@ int main(int argc, char** argv)
 	const bool singleCycle = index < Waveforms::kSingleCycleCount;
 	const auto samples = singleCycle ? playKeys(waveform, options) : playSample(waveform, options);
 	const auto rate = singleCycle ? kEngineRate : static_cast<uint32_t>(waveform.sampleRate);
-	const auto bytes = WavWriter::pcm16Mono(samples, rate);
+	const auto bytes = WavWriter::pcm16(samples, 1, rate);
 
 	std::ofstream file(options.output, std::ios::binary);
 	file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
