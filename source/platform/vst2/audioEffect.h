@@ -32,21 +32,20 @@ namespace vst2
 		void setNumPrograms(VstInt32 count) { m_effect.numPrograms = count; }
 		void setUniqueID(VstInt32 id) { m_effect.uniqueID = id; }
 		void canProcessReplacing(bool state = true) { setFlag(effFlagsCanReplacing, state); }
-		void canDoubleReplacing(bool state = true) { setFlag(effFlagsCanDoubleReplacing, state); }
 		void programsAreChunks(bool state = true) { setFlag(effFlagsProgramChunks, state); }
 		void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }
 		// The editor stays its creator's: register it here, unregister it with null.
 		void setEditor(AEffEditor* editor);
 
 		AEffEditor* getEditor() const { return m_editor; }
-		VstInt32 getNumInputs() const { return m_effect.numInputs; }
 		VstInt32 getNumOutputs() const { return m_effect.numOutputs; }
 		VstInt32 getNumPrograms() const { return m_effect.numPrograms; }
 		VstInt32 getNumParams() const { return m_effect.numParams; }
 		// Hz, as last set by the host; 44100 before that.
 		float getSampleRate() const { return m_sampleRate; }
 
-		// Audio: `inputs` and `outputs` hold getNumInputs() and getNumOutputs() channels.
+		// Audio: `outputs` holds getNumOutputs() channels of `sampleFrames` samples. The
+		// double form is called only by hosts told it is supported, which this layer never does.
 		virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
 		virtual void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {}
 		// Called after getSampleRate() has taken the new rate.
@@ -57,7 +56,7 @@ namespace vst2
 		virtual float getParameter(VstInt32 index) { return 0.0f; }
 		// Sets the parameter and tells the host, which records it as automation.
 		virtual void setParameterAutomated(VstInt32 index, float value);
-		// Texts for the host's buffers of kVstMaxParamStrLen bytes.
+		// Texts of at most kVstMaxParamStrLen characters and the terminating zero.
 		virtual void getParameterLabel(VstInt32 index, char* label) { *label = 0; }
 		virtual void getParameterDisplay(VstInt32 index, char* text) { *text = 0; }
 		virtual void getParameterName(VstInt32 index, char* text) { *text = 0; }

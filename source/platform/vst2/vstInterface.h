@@ -78,7 +78,6 @@ namespace vst2
 		effFlagsCanReplacing = 1 << 4,
 		effFlagsProgramChunks = 1 << 5,
 		effFlagsIsSynth = 1 << 8,
-		effFlagsCanDoubleReplacing = 1 << 12,
 	};
 
 	// Host to plug-in, through AEffect::dispatcher.
@@ -146,7 +145,9 @@ namespace vst2
 		audioMasterUpdateDisplay = 42,
 	};
 
-	// Buffer sizes, terminating zero included, that hosts are sure to provide.
+	// Room that the host's text buffers are sure to have: parameter texts take
+	// kVstMaxParamStrLen characters and the terminating zero; for the others the
+	// size includes the zero.
 	inline constexpr size_t kVstMaxProgNameLen = 24;
 	inline constexpr size_t kVstMaxParamStrLen = 8;
 	inline constexpr size_t kVstMaxVendorStrLen = 64;
