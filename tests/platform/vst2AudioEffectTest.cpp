@@ -268,7 +268,7 @@ TEST(Vst2EventList, HoldsAnyNumberOfEventsInOrder)
 	EXPECT_EQ(events->reserved, 0);
 	for (VstInt32 i = 0; i < 40; ++i)
 	{
-		const VstEvent* event = events->events[i];
+		const VstEvent* event = eventAt(*events, i);
 		EXPECT_EQ(event->deltaFrames, i);
 		if (i % 10 == 9)
 		{
@@ -312,5 +312,5 @@ TEST(Vst2EventList, ReservedCapacityIsReusedAndAnEmptyListIsAWholeRecord)
 	const VstEvents* events = list.events();
 	ASSERT_EQ(events->numEvents, 4);
 	for (VstInt32 i = 0; i < events->numEvents; ++i)
-		EXPECT_EQ(reinterpret_cast<const VstMidiEvent*>(events->events[i])->midiData[1], 60 + i);
+		EXPECT_EQ(reinterpret_cast<const VstMidiEvent*>(eventAt(*events, i))->midiData[1], 60 + i);
 }

@@ -141,7 +141,7 @@ namespace
 	{
 		for (VstInt32 i = 0; i < events->numEvents && m_eventCount < kEventCapacity; ++i)
 		{
-			const VstEvent* event = events->events[i];
+			const VstEvent* event = eventAt(*events, i);
 			if (event->type == kVstMidiType)
 			{
 				const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);

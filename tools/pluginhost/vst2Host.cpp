@@ -469,7 +469,7 @@ namespace pluginhost
 			std::lock_guard lock(m_fromPluginMutex);
 			for (VstInt32 i = 0; i < events->numEvents; ++i)
 			{
-				const VstEvent* event = events->events[i];
+				const VstEvent* event = eventAt(*events, i);
 				if (!event)
 					continue;
 				MidiEvent received;

@@ -205,14 +205,22 @@ namespace vst2
 		VstIntPtr resvd2;
 	};
 
-	// A block of events. Declared with two pointers, it holds numEvents of them:
-	// see VstEventList for making one of any size.
+	// A block of events. Declared with two pointers, it holds numEvents of them: read them
+	// with eventAt, make a block with VstEventList.
 	struct VstEvents
 	{
 		VstInt32 numEvents;
 		VstIntPtr reserved;
 		VstEvent* events[2];
 	};
+
+	// Event `index` (below numEvents) of a block, read by address: past the declared two,
+	// indexing the array itself would be out of its bounds.
+	inline VstEvent* eventAt(const VstEvents& events, VstInt32 index)
+	{
+		const char* pointers = reinterpret_cast<const char*>(&events) + offsetof(VstEvents, events);
+		return reinterpret_cast<VstEvent* const*>(pointers)[index];
+	}
 
 	// The editor's size in pixels, handed to the host by effEditGetRect.
 	struct ERect
