@@ -1,4 +1,4 @@
-#include "pluginHost.h"
+#include "pluginhost/pluginHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pluginHost.h"
+#include "pluginhost/pluginHost.h"
 
 #include "platform/vst3/vst3Object.h"
 #include "platform/vst3/vst3Stream.h"
