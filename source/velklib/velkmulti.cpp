@@ -305,6 +305,7 @@ namespace velklib
 		state.pitchBend = static_cast<float>(engine.getPitchBendRange()) * midi.pitchBend;
 		const float depth = pressureToFreq(static_cast<uint8_t>(std::abs(single.pressureToFreq - 50)));
 		state.pressureFreq = midi.pressure * (single.pressureToFreq < 50 ? -depth : depth);
+		state.fineTune = engine.getFineTune();
 	}
 
 	void Multi::processVoices(float* sums, VoiceList& list, const SectionState& state)

@@ -2,9 +2,9 @@
 
 #include "base/staticArray.h"
 #include "parameter.h"
-#include "velklfo.h"
 #include "velknoteProcessor.h"
 #include "velkpreset.h"
+#include "velksectionState.h"
 #include "velkvoice.h"
 
 #include <cstdint>
@@ -14,15 +14,6 @@
 namespace velklib
 {
 	class Engine;
-
-	// Runtime state of one multi section, computed once per sample and read by its voices.
-	struct SectionState
-	{
-		Lfo lfo;
-		float vibrato = 0.0f;      // semitones
-		float pitchBend = 0.0f;    // semitones
-		float pressureFreq = 0.0f; // semitones
-	};
 
 	// The voices of one section, oldest first; linked through the voices themselves so
 	// that stealing and removal move nothing.

@@ -40,7 +40,7 @@ namespace velklib
 	}
 
 	Source::Source(const Engine& engine, const SinglePreset& single, uint8_t index)
-	    : engine(&engine), single(&single), index(index)
+	    : engine(&engine), single(&single), index(index), settings(&getSource())
 	{
 	}
 
@@ -131,63 +131,11 @@ namespace velklib
 		level = envLevel(static_cast<uint8_t>(m * static_cast<float>(sectionLevel) + 0.5f));
 	}
 
-	float Source::currentLevel(const Voice& voice) const
-	{
-		const int modPressure = getSource().levelModPressure;
-		if (modPressure == 50)
-			return level;
-		const float pressure = engine->midiStates[voice.getChannel()].pressure;
-		int p = static_cast<int>(127.0f * pressure + 0.5f);
-		if (modPressure < 50)
-			p = 127 - p;
-		return std::clamp(level - pressureToEnvLevel(static_cast<uint8_t>(p)) *
-		                              genericDepthModToLevel(static_cast<uint8_t>(modPressure)),
-		                  0.0f, 1.0f);
-	}
-
 	void Source::updateIncrement(float currentPitch)
 	{
 		cachedPitch = currentPitch;
 		const float frequency = 440.0f * fastpow2((currentPitch - 69.0f) / 12.0f);
 		increment = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
-	}
-
-	float Source::process(float& envelopeOut, const Voice& voice, const SectionState& state)
-	{
-		float envelope = 0.0f;
-		if (!env.advance(envelope))
-		{
-			envelopeOut = 0.0f;
-			return 0.0f;
-		}
-
-		const uint32_t i = phase >> shift;
-		const float a = data[i];
-		const float b = data[(i + 1) & (length - 1)];
-		const float frac = static_cast<float>(phase - (i << shift)) * invPhaseUnit;
-		const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
-
-		envelopeOut = currentLevel(voice) * envelope;
-
-		const SingleSource& src = getSource();
-		float current = pitch;
-		if (src.vibABend)
-			current += voice.getPitchOffset();
-		current += state.pitchBend;
-		if (src.pressureToFreq)
-			current += state.pressureFreq;
-		current += engine->getFineTune();
-		while (minPitch > current)
-			current += 12.0f;
-		if (current != cachedPitch)
-			updateIncrement(current);
-
-		const bool wasFinished = finished;
-		const uint32_t previous = phase;
-		phase += increment;
-		if (phase < previous && !loop)
-			finished = true;
-		return wasFinished ? 0.0f : sample;
 	}
 
 	void Source::onNoteOff(uint8_t)

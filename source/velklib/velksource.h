@@ -1,7 +1,9 @@
 #pragma once
 
+#include "velkconversion.h"
 #include "velkenvelope.h"
 #include "velkpreset.h"
+#include "velksectionState.h"
 
 #include <cstdint>
 
@@ -9,7 +11,6 @@ namespace velklib
 {
 	class Engine;
 	class Voice;
-	struct SectionState;
 
 	// One oscillator and envelope of a voice: plays a waveform of the wave ROM at the
 	// pitch of the note and the source settings, shaped by its envelope and a level
@@ -23,8 +24,9 @@ namespace velklib
 		// `transpose`, `tune` and `level` are the multi section's.
 		void init(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
-		// One sample: returns the raw wave sample (-1..1) and stores envelope x level in `envelopeOut`.
-		float process(float& envelopeOut, const Voice& voice, const SectionState& state);
+		// One sample: returns the raw wave sample (-1..1) and stores envelope x level in
+		// `envelopeOut`. Defined with the voice, its only caller, so that it is inlined there.
+		inline float process(float& envelopeOut, const Voice& voice, const SectionState& state);
 
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
@@ -37,12 +39,15 @@ namespace velklib
 		void initTable(uint8_t waveIndex);
 		void initEnvelope(uint8_t note, uint8_t vel);
 		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
-		float currentLevel(const Voice& voice) const;
+		inline float currentLevel(const Voice& voice) const;
 		void updateIncrement(float currentPitch);
 
 		const Engine* engine = nullptr;
 		const SinglePreset* single = nullptr;
 		uint8_t index = 0;
+		// The settings the per-sample path reads, checked once: edits of the single
+		// change what they hold, never where they are.
+		const SingleSource* settings = nullptr;
 
 		float pitch = 0.0f; // semitones on the MIDI note scale (69 = 440 Hz), set at note start
 		uint8_t velocity = 0;

@@ -21,7 +21,8 @@ namespace velklib
 
 	Voice::Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
 	             float sampleRate, int transpose, int tune, int level, uint32_t elapsed)
-	    : engine(engine), single(&single), note(note), velocity(velocity), channel(channel),
+	    : engine(engine), channelState(engine.midiStates[channel & 15]), single(&single), note(note), velocity(velocity),
+	      channel(channel),
 	      invSampleRate(1.0f / sampleRate), elapsed(elapsed)
 	{
 		initAutoBend();

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "velksectionState.h"
 #include "velksource.h"
+#include "velktypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace velklib
 {
 	class Engine;
-	struct SectionState;
 
 	// One sounding note of a multi section: two or four sources, amplitude modulation
 	// between source pairs, the note's auto-bend and the fade-in of the vibrato.
@@ -31,6 +33,7 @@ namespace velklib
 
 		uint8_t getNote() const { return note; }
 		uint8_t getChannel() const { return channel; }
+		const MidiState& getChannelState() const { return channelState; }
 		bool isKeyHeld() const { return keyHeld; }
 		uint32_t getElapsed() const { return elapsed; }
 		float getPitchOffset() const { return pitchOffset; }
@@ -51,6 +54,7 @@ namespace velklib
 		void createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
 		const Engine& engine;
+		const MidiState& channelState; // the controllers of the voice's channel
 		const SinglePreset* single;
 		uint8_t note;
 		uint8_t velocity;
@@ -73,4 +77,54 @@ namespace velklib
 		float pitchOffset = 0.0f;   // semitones, read by the sources
 		bool keyHeld = true;
 	};
+
+	inline float Source::currentLevel(const Voice& voice) const
+	{
+		const int modPressure = settings->levelModPressure;
+		if (modPressure == 50)
+			return level;
+		int p = static_cast<int>(127.0f * voice.getChannelState().pressure + 0.5f);
+		if (modPressure < 50)
+			p = 127 - p;
+		return std::clamp(level - pressureToEnvLevel(static_cast<uint8_t>(p)) *
+		                              genericDepthModToLevel(static_cast<uint8_t>(modPressure)),
+		                  0.0f, 1.0f);
+	}
+
+	inline float Source::process(float& envelopeOut, const Voice& voice, const SectionState& state)
+	{
+		float envelope = 0.0f;
+		if (!env.advance(envelope))
+		{
+			envelopeOut = 0.0f;
+			return 0.0f;
+		}
+
+		const uint32_t i = phase >> shift;
+		const float a = data[i];
+		const float b = data[(i + 1) & (length - 1)];
+		const float frac = static_cast<float>(phase - (i << shift)) * invPhaseUnit;
+		const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
+
+		envelopeOut = currentLevel(voice) * envelope;
+
+		float current = pitch;
+		if (settings->vibABend)
+			current += voice.getPitchOffset();
+		current += state.pitchBend;
+		if (settings->pressureToFreq)
+			current += state.pressureFreq;
+		current += state.fineTune;
+		while (minPitch > current)
+			current += 12.0f;
+		if (current != cachedPitch)
+			updateIncrement(current);
+
+		const bool wasFinished = finished;
+		const uint32_t previous = phase;
+		phase += increment;
+		if (phase < previous && !loop)
+			finished = true;
+		return wasFinished ? 0.0f : sample;
+	}
 }
