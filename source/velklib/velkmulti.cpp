@@ -88,7 +88,7 @@ namespace velklib
 
 	Multi::Multi(Engine& engine)
 	    : engine(engine), singleModeMulti(makeSingleModeMulti()),
-	      voiceStorage(std::make_unique<VoiceStorage[]>(kVoicePoolSize))
+	      voiceStorage(std::make_unique_for_overwrite<VoiceStorage[]>(kVoicePoolSize))
 	{
 		noteProcessors.reserve(16);
 		for (uint8_t c = 0; c < 16; ++c)
