@@ -54,9 +54,7 @@ namespace velklib
 			const uint32_t i = sourceCount++;
 			gains[i] = single->sourceMute[pos] ? 0.0f : 1.0f;
 			slots[i] = pos;
-			const bool modulated = (pos == 1 && single->ampModS1S2 != 0) || (pos == 3 && single->ampModS3S4 != 0);
-			if (modulated)
-				amPairs[amPairCount++] = {i, i - 1};
+			modulatedByPrevious[i] = (pos == 1 && single->ampModS1S2 != 0) || (pos == 3 && single->ampModS3S4 != 0);
 			sources[i] = Source(engine, *single, static_cast<uint8_t>(pos));
 			sources[i].init(note, velocity, sampleRate, transpose, tune, level);
 		}
@@ -81,15 +79,16 @@ namespace velklib
 
 	void Voice::processVoices(float* sums, const SectionState& state)
 	{
-		for (uint32_t i = 0; i < sourceCount; ++i)
-			samples[i] = sources[i].process(envs[i], *this, state);
-		for (uint32_t p = 0; p < amPairCount; ++p)
-			samples[amPairs[p].target] *= samples[amPairs[p].modulator];
 		const float* mix = engine.getSourceMixGains();
+		float previous = 0.0f; // the raw wave of the source before, the modulator of a pair
 		for (uint32_t i = 0; i < sourceCount; ++i)
 		{
+			float envelope = 0.0f;
+			const float raw = sources[i].process(envelope, *this, state);
+			const float sample = modulatedByPrevious[i] ? raw * previous : raw;
+			previous = raw;
 			const uint32_t slot = slots[i];
-			sums[slot] += samples[i] * mix[slot] * envs[i] * gains[i];
+			sums[slot] += sample * mix[slot] * envelope * gains[i];
 		}
 	}
 

@@ -43,12 +43,6 @@ namespace velklib
 		Voice* next = nullptr;
 
 	private:
-		struct AmPair
-		{
-			uint32_t target;
-			uint32_t modulator;
-		};
-
 		void processVoices(float* sums, const SectionState& state);
 		void initAutoBend();
 		void createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
@@ -63,11 +57,9 @@ namespace velklib
 
 		std::array<Source, 4> sources;
 		uint32_t sourceCount = 0;
-		std::array<AmPair, 2> amPairs{};
-		uint32_t amPairCount = 0;
-		std::array<float, 4> samples{};
-		std::array<float, 4> envs{};
-		std::array<float, 4> gains{};
+		// Amplitude modulation pairs: a source multiplied by the raw wave of the one created before it.
+		std::array<bool, 4> modulatedByPrevious{};
+		std::array<float, 4> gains{}; // 0 for a muted source that exists only to modulate
 		std::array<uint32_t, 4> slots{};
 
 		uint32_t elapsed;
