@@ -131,11 +131,92 @@ namespace velklib
 		level = envLevel(static_cast<uint8_t>(m * static_cast<float>(sectionLevel) + 0.5f));
 	}
 
-	void Source::updateIncrement(float currentPitch)
+	float Source::currentLevel(float pressure) const
 	{
-		cachedPitch = currentPitch;
+		const int modPressure = settings->levelModPressure;
+		if (modPressure == 50)
+			return level;
+		int p = static_cast<int>(127.0f * pressure + 0.5f);
+		if (modPressure < 50)
+			p = 127 - p;
+		return std::clamp(level - pressureToEnvLevel(static_cast<uint8_t>(p)) *
+		                              genericDepthModToLevel(static_cast<uint8_t>(modPressure)),
+		                  0.0f, 1.0f);
+	}
+
+	uint32_t Source::incrementFor(float currentPitch) const
+	{
 		const float frequency = 440.0f * fastpow2((currentPitch - 69.0f) / 12.0f);
-		increment = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
+		return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
+	}
+
+	int Source::process(int count, const float* __restrict pitchOffsets, float pressure, const SectionState& state,
+	                    float* __restrict raw, float* __restrict envelopes)
+	{
+		// Within a stretch the level and the switches hold; only the envelope, the
+		// oscillator and the voice's pitch offset move from sample to sample. The
+		// oscillator runs on local copies, written back at the end.
+		const float currentLevelNow = currentLevel(pressure);
+		const bool followsPitchOffset = settings->vibABend;
+		const bool followsPressure = settings->pressureToFreq;
+		const int8_t* const table = data;
+		const uint32_t mask = length - 1;
+		const uint32_t indexShift = shift;
+		const uint32_t fractionMask = phaseUnit - 1;
+		const float toFraction = invPhaseUnit;
+		uint32_t position = phase;
+		uint32_t step = increment;
+		float stepPitch = cachedPitch;
+		bool ended = finished;
+		int finishedAt = count;
+		for (int j = 0; j < count; ++j)
+		{
+			float envelope = 0.0f;
+			if (!env.advance(envelope))
+			{
+				// Still in its delay: silent, and the oscillator stands still.
+				raw[j] = 0.0f;
+				envelopes[j] = 0.0f;
+			}
+			else
+			{
+				const uint32_t i = position >> indexShift;
+				const float a = table[i];
+				const float b = table[(i + 1) & mask];
+				// The fraction is below 2^31: a signed conversion is exact and cheaper.
+				const float frac = static_cast<float>(static_cast<int32_t>(position & fractionMask)) * toFraction;
+				const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
+				envelopes[j] = currentLevelNow * envelope;
+
+				float current = pitch;
+				if (followsPitchOffset)
+					current += pitchOffsets[j];
+				current += state.pitchBend;
+				if (followsPressure)
+					current += state.pressureFreq;
+				current += state.fineTune;
+				while (minPitch > current)
+					current += 12.0f;
+				if (current != stepPitch)
+				{
+					stepPitch = current;
+					step = incrementFor(current);
+				}
+
+				raw[j] = ended ? 0.0f : sample;
+				const uint32_t previous = position;
+				position += step;
+				if (position < previous && !loop)
+					ended = true;
+			}
+			if (finishedAt == count && (ended || env.isFinished()))
+				finishedAt = j;
+		}
+		phase = position;
+		increment = step;
+		cachedPitch = stepPitch;
+		finished = ended;
+		return finishedAt;
 	}
 
 	void Source::onNoteOff(uint8_t)

@@ -10,7 +10,6 @@
 namespace velklib
 {
 	class Engine;
-	class Voice;
 
 	// One oscillator and envelope of a voice: plays a waveform of the wave ROM at the
 	// pitch of the note and the source settings, shaped by its envelope and a level
@@ -24,9 +23,12 @@ namespace velklib
 		// `transpose`, `tune` and `level` are the multi section's.
 		void init(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
-		// One sample: returns the raw wave sample (-1..1) and stores envelope x level in
-		// `envelopeOut`. Defined with the voice, its only caller, so that it is inlined there.
-		inline float process(float& envelopeOut, const Voice& voice, const SectionState& state);
+		// Renders `count` samples of a stretch: the raw wave samples (-1..1) into `raw` and
+		// envelope x level into `envelopes`. `pitchOffsets` holds the voice's vibrato and
+		// auto-bend offset of every sample, `pressure` is the voice's channel pressure.
+		// Returns the first sample after which the source is finished, or `count`.
+		int process(int count, const float* __restrict pitchOffsets, float pressure, const SectionState& state,
+		            float* __restrict raw, float* __restrict envelopes);
 
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
@@ -39,8 +41,8 @@ namespace velklib
 		void initTable(uint8_t waveIndex);
 		void initEnvelope(uint8_t note, uint8_t vel);
 		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
-		inline float currentLevel(const Voice& voice) const;
-		void updateIncrement(float currentPitch);
+		float currentLevel(float pressure) const;
+		uint32_t incrementFor(float currentPitch) const;
 
 		const Engine* engine = nullptr;
 		const SinglePreset* single = nullptr;

@@ -4,7 +4,6 @@
 #include "velksource.h"
 #include "velktypes.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -25,11 +24,11 @@ namespace velklib
 		Voice(const Voice&) = delete;
 		Voice& operator=(const Voice&) = delete;
 
-		// One sample into the four per-slot sums.
-		void process(float* sums, const SectionState& state);
+		// Adds `count` samples of the stretch into the per-slot sums. True when the voice
+		// has finished: it then added its samples up to the one in which it finished.
+		bool process(SlotSums& sums, const SectionState& state, int count);
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
-		bool isFinished() const;
 
 		uint8_t getNote() const { return note; }
 		uint8_t getChannel() const { return channel; }
@@ -43,7 +42,7 @@ namespace velklib
 		Voice* next = nullptr;
 
 	private:
-		void processVoices(float* sums, const SectionState& state);
+		void computePitchOffsets(std::array<float, kMaxRun>& offsets, const SectionState& state, int count) const;
 		void initAutoBend();
 		void createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
@@ -66,57 +65,7 @@ namespace velklib
 		float autoBendTime = 0.0f; // seconds
 		float invAutoBendTime = 0.0f;
 		float autoBendDepth = 0.0f; // semitones
-		float pitchOffset = 0.0f;   // semitones, read by the sources
+		float pitchOffset = 0.0f;   // semitones, the vibrato and auto-bend offset of the latest sample
 		bool keyHeld = true;
 	};
-
-	inline float Source::currentLevel(const Voice& voice) const
-	{
-		const int modPressure = settings->levelModPressure;
-		if (modPressure == 50)
-			return level;
-		int p = static_cast<int>(127.0f * voice.getChannelState().pressure + 0.5f);
-		if (modPressure < 50)
-			p = 127 - p;
-		return std::clamp(level - pressureToEnvLevel(static_cast<uint8_t>(p)) *
-		                              genericDepthModToLevel(static_cast<uint8_t>(modPressure)),
-		                  0.0f, 1.0f);
-	}
-
-	inline float Source::process(float& envelopeOut, const Voice& voice, const SectionState& state)
-	{
-		float envelope = 0.0f;
-		if (!env.advance(envelope))
-		{
-			envelopeOut = 0.0f;
-			return 0.0f;
-		}
-
-		const uint32_t i = phase >> shift;
-		const float a = data[i];
-		const float b = data[(i + 1) & (length - 1)];
-		const float frac = static_cast<float>(phase - (i << shift)) * invPhaseUnit;
-		const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
-
-		envelopeOut = currentLevel(voice) * envelope;
-
-		float current = pitch;
-		if (settings->vibABend)
-			current += voice.getPitchOffset();
-		current += state.pitchBend;
-		if (settings->pressureToFreq)
-			current += state.pressureFreq;
-		current += state.fineTune;
-		while (minPitch > current)
-			current += 12.0f;
-		if (current != cachedPitch)
-			updateIncrement(current);
-
-		const bool wasFinished = finished;
-		const uint32_t previous = phase;
-		phase += increment;
-		if (phase < previous && !loop)
-			finished = true;
-		return wasFinished ? 0.0f : sample;
-	}
 }

@@ -218,3 +218,44 @@ TEST_F(EngineTest, ConfigChangesNotifyOnce)
 	engine.setConfig(config);
 	EXPECT_EQ(h.listener.calls, std::vector<std::string>{"configChanged"});
 }
+
+TEST(EngineRendering, OutputDoesNotDependOnTheBlockSize)
+{
+	// Notes, bends, pressure, the hold pedal, program changes into both modes and a
+	// smoothed parameter change, at the start of 256-sample chunks.
+	std::vector<std::vector<SMidiEvent>> timeline(60);
+	timeline[0] = {midi(0xC0, 5), midi(0x90, 60, 100), midi(0x90, 64, 80)};
+	timeline[4] = {midi(0xE0, 0, 90), midi(0xB0, 1, 100)};
+	timeline[8] = {midi(0xD0, 90), midi(0x80, 60, 0)};
+	timeline[12] = {midi(0xC0, 70), midi(0x90, 48, 127), midi(0x90, 55, 30)};
+	timeline[20] = {midi(0xB0, 16, 20), midi(0x80, 48, 0)};
+	timeline[24] = {midi(0xC0, 100), midi(0x90, 40, 100), midi(0x90, 72, 100), midi(0x91, 60, 90)};
+	timeline[32] = {midi(0xB0, 64, 127), midi(0x80, 40, 0)};
+	timeline[36] = {midi(0xB0, 64, 0), midi(0xE0, 0, 20)};
+	timeline[44] = {midi(0xC0, 3), midi(0x90, 62, 110)};
+
+	const auto renderInBlocks = [&](int block) {
+		EngineHarness h;
+		std::vector<float> out;
+		std::vector<float> left(256), right(256);
+		for (size_t chunk = 0; chunk < timeline.size(); ++chunk)
+		{
+			if (chunk == 16)
+				h.engine->setParameter(Param_SourceS1EnvLevel, 0.3f, true);
+			for (int done = 0; done < 256; done += block)
+			{
+				const int frames = std::min(block, 256 - done);
+				float* outputs[2] = {left.data() + done, right.data() + done};
+				std::vector<SMidiEvent> events = done == 0 ? timeline[chunk] : std::vector<SMidiEvent>{};
+				h.engine->process(outputs, 2, frames, events);
+			}
+			out.insert(out.end(), left.begin(), left.end());
+			out.insert(out.end(), right.begin(), right.end());
+		}
+		return out;
+	};
+	const auto whole = renderInBlocks(256);
+	EXPECT_GT(peakOf(whole), 0.1f);
+	EXPECT_EQ(renderInBlocks(1), whole);
+	EXPECT_EQ(renderInBlocks(37), whole);
+}
