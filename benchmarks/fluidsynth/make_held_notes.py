@@ -25,13 +25,15 @@ def four_source_strings():
 
 
 def track(setup, notes, seconds):
+    """The notes held from the start to the end; an all-notes-off marks the end, so that
+    a file without notes lasts as long as the others."""
     events = setup
-    for i, key in enumerate(notes):
+    for key in notes:
         events += b"\x00" + bytes([0x90, key, 100])
-    end = var_len(int(seconds * 2 * TICKS))
-    for i, key in enumerate(notes):
-        events += (end if i == 0 else b"\x00") + bytes([0x80, key, 0])
-    return events + b"\x00\xFF\x2F\x00"
+    events += var_len(int(seconds * 2 * TICKS))
+    for key in notes:
+        events += bytes([0x80, key, 0]) + b"\x00"
+    return events + b"\xB0\x7B\x00" + b"\x00\xFF\x2F\x00"
 
 
 def midi_file(events):

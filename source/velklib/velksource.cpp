@@ -150,15 +150,27 @@ namespace velklib
 		return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
 	}
 
-	int Source::process(int count, const float* __restrict pitchOffsets, float pressure, const SectionState& state,
-	                    float* __restrict raw, float* __restrict envelopes)
+	float Source::pitchAt(float pitchOffset, const SectionState& state) const
+	{
+		float current = pitch;
+		if (settings->vibABend)
+			current += pitchOffset;
+		current += state.pitchBend;
+		if (settings->pressureToFreq)
+			current += state.pressureFreq;
+		current += state.fineTune;
+		while (minPitch > current)
+			current += 12.0f;
+		return current;
+	}
+
+	int Source::process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
+	                    const SectionState& state, float* __restrict raw, float* __restrict envelopes)
 	{
 		// Within a stretch the level and the switches hold; only the envelope, the
 		// oscillator and the voice's pitch offset move from sample to sample. The
 		// oscillator runs on local copies, written back at the end.
 		const float currentLevelNow = currentLevel(pressure);
-		const bool followsPitchOffset = settings->vibABend;
-		const bool followsPressure = settings->pressureToFreq;
 		const int8_t* const table = data;
 		const uint32_t mask = length - 1;
 		const uint32_t indexShift = shift;
@@ -168,49 +180,70 @@ namespace velklib
 		uint32_t step = increment;
 		float stepPitch = cachedPitch;
 		bool ended = finished;
+
+		const auto readTable = [&] {
+			const uint32_t i = position >> indexShift;
+			const float a = table[i];
+			const float b = table[(i + 1) & mask];
+			// The fraction is below 2^31: a signed conversion is exact and cheaper.
+			const float frac = static_cast<float>(static_cast<int32_t>(position & fractionMask)) * toFraction;
+			return ended ? 0.0f : (a + (b - a) * frac) * (1.0f / 128.0f);
+		};
+		const auto retune = [&](float current) {
+			if (current == stepPitch)
+				return;
+			stepPitch = current;
+			step = incrementFor(current);
+		};
 		int finishedAt = count;
-		for (int j = 0; j < count; ++j)
+		// A one-shot table ends when the phase wraps: the source is finished from this sample on.
+		const auto advanceOscillator = [&](int j) {
+			const uint32_t previous = position;
+			position += step;
+			if (position < previous && !loop && !ended)
+			{
+				ended = true;
+				finishedAt = std::min(finishedAt, j);
+			}
+		};
+
+		if (env.getState() == Env::Sustain && (steadyOffsets || !settings->vibABend))
 		{
+			// Held at a steady pitch: envelope and step stay as they are for the whole stretch.
 			float envelope = 0.0f;
-			if (!env.advance(envelope))
+			env.advance(envelope);
+			const float level = currentLevelNow * envelope;
+			retune(pitchAt(pitchOffsets[0], state));
+			if (ended)
+				finishedAt = 0;
+			for (int j = 0; j < count; ++j)
 			{
-				// Still in its delay: silent, and the oscillator stands still.
-				raw[j] = 0.0f;
-				envelopes[j] = 0.0f;
+				raw[j] = readTable();
+				envelopes[j] = level;
+				advanceOscillator(j);
 			}
-			else
+		}
+		else
+		{
+			for (int j = 0; j < count; ++j)
 			{
-				const uint32_t i = position >> indexShift;
-				const float a = table[i];
-				const float b = table[(i + 1) & mask];
-				// The fraction is below 2^31: a signed conversion is exact and cheaper.
-				const float frac = static_cast<float>(static_cast<int32_t>(position & fractionMask)) * toFraction;
-				const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
-				envelopes[j] = currentLevelNow * envelope;
-
-				float current = pitch;
-				if (followsPitchOffset)
-					current += pitchOffsets[j];
-				current += state.pitchBend;
-				if (followsPressure)
-					current += state.pressureFreq;
-				current += state.fineTune;
-				while (minPitch > current)
-					current += 12.0f;
-				if (current != stepPitch)
+				float envelope = 0.0f;
+				if (env.advance(envelope))
 				{
-					stepPitch = current;
-					step = incrementFor(current);
+					raw[j] = readTable();
+					envelopes[j] = currentLevelNow * envelope;
+					retune(pitchAt(pitchOffsets[j], state));
+					advanceOscillator(j);
 				}
-
-				raw[j] = ended ? 0.0f : sample;
-				const uint32_t previous = position;
-				position += step;
-				if (position < previous && !loop)
-					ended = true;
+				else
+				{
+					// Still in its delay: silent, and the oscillator stands still.
+					raw[j] = 0.0f;
+					envelopes[j] = 0.0f;
+				}
+				if (finishedAt == count && (ended || env.isFinished()))
+					finishedAt = j;
 			}
-			if (finishedAt == count && (ended || env.isFinished()))
-				finishedAt = j;
 		}
 		phase = position;
 		increment = step;

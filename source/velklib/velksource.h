@@ -25,10 +25,11 @@ namespace velklib
 
 		// Renders `count` samples of a stretch: the raw wave samples (-1..1) into `raw` and
 		// envelope x level into `envelopes`. `pitchOffsets` holds the voice's vibrato and
-		// auto-bend offset of every sample, `pressure` is the voice's channel pressure.
-		// Returns the first sample after which the source is finished, or `count`.
-		int process(int count, const float* __restrict pitchOffsets, float pressure, const SectionState& state,
-		            float* __restrict raw, float* __restrict envelopes);
+		// auto-bend offset of every sample (`steadyOffsets`: all the same), `pressure` is
+		// the voice's channel pressure. Returns the first sample after which the source is
+		// finished, or `count`.
+		int process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
+		            const SectionState& state, float* __restrict raw, float* __restrict envelopes);
 
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
@@ -43,6 +44,8 @@ namespace velklib
 		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
 		float currentLevel(float pressure) const;
 		uint32_t incrementFor(float currentPitch) const;
+		// Semitones of the current sample: note-time pitch plus what modulates it now.
+		float pitchAt(float pitchOffset, const SectionState& state) const;
 
 		const Engine* engine = nullptr;
 		const SinglePreset* single = nullptr;
