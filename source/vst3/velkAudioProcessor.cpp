@@ -136,6 +136,8 @@ FUnknown* velkAudioProcessor::createInstance(void*)
 
 velkAudioProcessor::velkAudioProcessor() : m_plugin(this, velklib::PluginType::Vst3)
 {
+	for (const ControllerParameter& controller : kControllerParameters)
+		m_controllerValues[controller.id - kFirstControllerId] = static_cast<float>(controller.defaultValue);
 	addUnit("Root", kRootUnitId, kNoParentUnitId, kProgramListId);
 	auto programs = std::make_unique<ProgramList>("Single", kProgramListId, kRootUnitId);
 	for (uint32 program = 0; program < totalPresetCount(); ++program)
@@ -318,10 +320,29 @@ void velkAudioProcessor::applyParameterChanges(IParameterChanges& changes)
 				m_plugin.setParameter(static_cast<EParam>(id), static_cast<float>(value));
 			continue;
 		}
-		SMidiEvent event;
-		for (int32 point = 0; point < points; ++point)
-			if (queue->getPoint(point, offset, value) == kResultOk && controllerToMidiEvent(id, value, offset, event))
-				m_blockEvents.push_back(std::move(event));
+		if (id >= kFirstControllerId && id <= kLastControllerId)
+			addControllerEvents(*queue, id);
+	}
+}
+
+// Hosts send parameters again with the values they hold (Ardour sends every one when it
+// loads a session): a controller that keeps its MIDI value makes no new message, so that
+// such a repetition neither mutes the channel nor selects another program.
+void velkAudioProcessor::addControllerEvents(IParamValueQueue& queue, ParamID id)
+{
+	std::atomic<float>& current = m_controllerValues[id - kFirstControllerId];
+	SMidiEvent event;
+	SMidiEvent unchanged;
+	int32 offset = 0;
+	ParamValue value = 0.0;
+	for (int32 point = 0; point < queue.getPointCount(); ++point)
+	{
+		if (queue.getPoint(point, offset, value) != kResultOk || !controllerToMidiEvent(id, value, offset, event))
+			continue;
+		controllerToMidiEvent(id, current, offset, unchanged);
+		current = static_cast<float>(value);
+		if (event.data1 != unchanged.data1 || event.data2 != unchanged.data2)
+			m_blockEvents.push_back(std::move(event));
 	}
 }
 
@@ -543,6 +564,8 @@ ParamValue velkAudioProcessor::getParamNormalized(ParamID id)
 	m_delayedCalls.runPending();
 	if (isEngineParameter(id))
 		return m_plugin.getParameter(static_cast<EParam>(id));
+	if (id >= kFirstControllerId && id <= kLastControllerId)
+		return m_controllerValues[id - kFirstControllerId];
 	if (id != kProgramId)
 		return 0.0;
 	uint32 position = m_plugin.getCurrentPresetIndex();

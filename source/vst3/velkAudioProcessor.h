@@ -107,6 +107,7 @@ protected:
 private:
 	void addBlockEvents(vst3::ProcessData& data);
 	void applyParameterChanges(vst3::IParameterChanges& changes);
+	void addControllerEvents(vst3::IParamValueQueue& queue, vst3::ParamID id);
 	void selectProgram(vst3::ParamValue value);
 	void renderAudio(vst3::ProcessData& data);
 	void reportParameterChanges(vst3::IParameterChanges& changes);
@@ -125,6 +126,8 @@ private:
 
 	velklib::Plugin m_plugin;
 	std::atomic<vst3::uint32> m_activeOutputs{1}; // bit i: audio output bus i is active
+	// The values of the MIDI controller parameters, as the host last sent them
+	std::array<std::atomic<float>, kLastControllerId - kFirstControllerId + 1> m_controllerValues;
 	std::vector<float> m_silentOutput; // takes the engine outputs that no active bus takes
 	std::vector<velklib::SMidiEvent> m_blockEvents; // the block's input, in time order
 	velkDelayedCalls m_delayedCalls; // last: pending calls go before anything they use
