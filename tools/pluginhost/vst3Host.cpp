@@ -329,6 +329,8 @@ namespace pluginhost
 
 			std::string name() const override { return m_name; }
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
+			bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) override;
+			int32_t outputBusCount() const override { return m_component->getBusCount(kAudio, kOutput); }
 			int32_t outputCount() const override { return m_outputCount; }
 
 			int32_t parameterCount() const override { return static_cast<int32_t>(m_parameters.size()); }
@@ -359,6 +361,7 @@ namespace pluginhost
 			void mirrorToController(const ParameterChanges& changes);
 			void collectOutput(EventList& events, int32 start);
 			const vst3::ParameterInfo* parameter(int32_t index) const;
+			bool isMidiMapped(ParamID id) const;
 			// The program list of the program-change parameter's unit, or -1.
 			int32 programListIndex(ProgramListInfo& info) const;
 
@@ -382,7 +385,7 @@ namespace pluginhost
 			double m_sampleRate = 44100.0;
 			int32 m_maxBlockSize = 0;
 			int32 m_outputCount = 0;
-			int32 m_requestedOutputCount = 0;
+			std::vector<bool> m_requestedOutputs; // per output bus
 			std::vector<int32> m_inputChannels; // per audio input bus, 0 when inactive
 			std::vector<int32> m_outputChannels; // per audio output bus
 			std::vector<bool> m_outputActive;
@@ -548,12 +551,28 @@ namespace pluginhost
 			m_active = false;
 		}
 
+		// Outputs: the main bus, then further buses until the channels asked for are there.
 		bool Vst3Plugin::setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount)
+		{
+			std::vector<bool> active;
+			int32 channels = 0;
+			for (int32 i = 0; i < outputBusCount(); ++i)
+			{
+				SpeakerArrangement arrangement = SpeakerArr::kEmpty;
+				m_processor->getBusArrangement(kOutput, i, arrangement);
+				active.push_back(i == 0 || channels < outputCount);
+				if (active.back())
+					channels += SpeakerArr::getChannelCount(arrangement);
+			}
+			return setupBuses(sampleRate, maxBlockSize, active);
+		}
+
+		bool Vst3Plugin::setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses)
 		{
 			stopProcessing();
 			if (sampleRate <= 0 || maxBlockSize <= 0)
 				return false;
-			m_requestedOutputCount = outputCount;
+			m_requestedOutputs = activeOutputBuses;
 
 			std::vector<SpeakerArrangement> inputs(static_cast<size_t>(m_component->getBusCount(kAudio, kInput)));
 			std::vector<SpeakerArrangement> outputs(static_cast<size_t>(m_component->getBusCount(kAudio, kOutput)));
@@ -563,7 +582,6 @@ namespace pluginhost
 				m_processor->getBusArrangement(kOutput, static_cast<int32>(i), outputs[i]);
 			m_processor->setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(), static_cast<int32>(outputs.size()));
 
-			// Outputs: the main bus, then further buses until the channels asked for are there.
 			m_outputChannels.assign(outputs.size(), 0);
 			m_outputActive.assign(outputs.size(), false);
 			m_outputCount = 0;
@@ -572,7 +590,7 @@ namespace pluginhost
 				SpeakerArrangement arrangement = SpeakerArr::kEmpty;
 				m_processor->getBusArrangement(kOutput, static_cast<int32>(i), arrangement);
 				m_outputChannels[i] = SpeakerArr::getChannelCount(arrangement);
-				m_outputActive[i] = i == 0 || m_outputCount < outputCount;
+				m_outputActive[i] = i < activeOutputBuses.size() && activeOutputBuses[i];
 				m_component->activateBus(kAudio, kOutput, static_cast<int32>(i), m_outputActive[i]);
 				if (m_outputActive[i])
 					m_outputCount += m_outputChannels[i];
@@ -607,6 +625,17 @@ namespace pluginhost
 			return index >= 0 && index < parameterCount() ? &m_parameters[static_cast<size_t>(index)] : nullptr;
 		}
 
+		bool Vst3Plugin::isMidiMapped(ParamID id) const
+		{
+			for (CtrlNumber controller = 0; m_midiMapping && controller <= kCountCtrlNumber; ++controller)
+			{
+				ParamID mapped = kNoParamId;
+				if (m_midiMapping->getMidiControllerAssignment(0, 0, controller, mapped) == kResultOk && mapped == id)
+					return true;
+			}
+			return false;
+		}
+
 		pluginhost::ParameterInfo Vst3Plugin::parameterInfo(int32_t index) const
 		{
 			pluginhost::ParameterInfo result;
@@ -620,6 +649,7 @@ namespace pluginhost
 				result.automatable = (info->flags & kCanAutomate) != 0;
 				result.readOnly = (info->flags & kIsReadOnly) != 0;
 				result.isProgramChange = (info->flags & kIsProgramChange) != 0;
+				result.midiMapped = isMidiMapped(info->id);
 			}
 			return result;
 		}
@@ -701,7 +731,7 @@ namespace pluginhost
 			if (flags & kParamTitlesChanged)
 				readParameters();
 			if ((flags & (kIoChanged | kLatencyChanged)) && m_active)
-				setup(m_sampleRate, m_maxBlockSize, m_requestedOutputCount);
+				setupBuses(m_sampleRate, m_maxBlockSize, m_requestedOutputs);
 		}
 
 		void Vst3Plugin::process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)
