@@ -59,7 +59,7 @@ namespace
 	    {218, 123, "All Notes Off", kControlChange, 123, 0.0},
 	    {219, 125, "Omni On", kControlChange, 125, 0.0},
 	    {220, 124, "Omni Off", kControlChange, 124, 0.0},
-	    {221, kPitchBend, "Pitch Bend", kPitchBendChange, 0, 0.5},
+	    {221, kPitchBend, "Pitch Bend", kPitchBendChange, 0, 8192.0 / 16383.0},
 	    {222, kAfterTouch, "Channel Pressure", kChannelPressure, 0, 0.0},
 	    {223, kCtrlProgramChange, "Program Change", kProgramChange, 0, 0.0},
 	};

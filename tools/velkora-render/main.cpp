@@ -42,8 +42,8 @@ namespace
 	    "  --plugin PATH      play through this VST3 bundle instead, driven as a host drives it: the\n"
 	    "                     MIDI goes in as the host's events (every channel message on channel 1,\n"
 	    "                     controllers through the plug-in's MIDI mapping), presets as programs,\n"
-	    "                     parameters as parameter changes; rendering ends at the first silent\n"
-	    "                     block after the last event\n"
+	    "                     parameters as parameter changes; rendering ends after a second of\n"
+	    "                     silence after the last event\n"
 	    "  --load-state FILE  with --plugin: restore this saved state first (then no preset is chosen\n"
 	    "                     unless --single or --multi is given)\n"
 	    "  --save-state FILE  with --plugin: save the plug-in's state after rendering\n"
@@ -207,7 +207,7 @@ namespace
 					silent = silent && block[c][i] == 0.0f;
 				}
 			}
-			if (start > endOfEvents && next == events.size() && renderer.canStop(silent))
+			if (start > endOfEvents && next == events.size() && renderer.canStop(silent, kBlockSize / options.rate))
 				break;
 			if (progress && (start / kBlockSize) % 200 == 0)
 				std::fprintf(stderr, "\rrendering %3d%%", static_cast<int>(100 * start / limit));

@@ -56,7 +56,7 @@ namespace render
 				m_engine.process(outputs, channelCount, sampleCount, m_events);
 			}
 
-			bool canStop(bool) const override { return m_engine.getActiveVoiceCount() == 0; }
+			bool canStop(bool, double) override { return m_engine.getActiveVoiceCount() == 0; }
 			bool saveState(std::vector<uint8_t>&) override { return false; }
 			bool loadState(const std::vector<uint8_t>&) override { return false; }
 
@@ -106,7 +106,12 @@ namespace render
 				m_plugin->process(m_events, outputs, sampleCount);
 			}
 
-			bool canStop(bool lastBlockSilent) const override { return lastBlockSilent; }
+			// A plug-in does not tell whether a voice still sounds: a second of silence ends it.
+			bool canStop(bool lastBlockSilent, double blockSeconds) override
+			{
+				m_silentSeconds = lastBlockSilent ? m_silentSeconds + blockSeconds : 0.0;
+				return m_silentSeconds >= 1.0;
+			}
 			bool saveState(std::vector<uint8_t>& state) override { return m_plugin->saveState(state); }
 			bool loadState(const std::vector<uint8_t>& state) override { return m_plugin->loadState(state); }
 
@@ -118,6 +123,7 @@ namespace render
 			std::unique_ptr<pluginhost::IHostedPlugin> m_plugin;
 			float m_unused = 0.0f; // an empty block writes no sample
 			std::vector<float*> m_noOutputs;
+			double m_silentSeconds = 0.0;
 			std::vector<pluginhost::MidiEvent> m_events;
 		};
 	}

@@ -29,8 +29,8 @@ namespace render
 		virtual bool setParameter(uint32_t id, float value) = 0;
 		// Renders one block of `channelCount` channels.
 		virtual void process(const std::vector<BlockEvent>& events, float** outputs, int channelCount, int sampleCount) = 0;
-		// Whether rendering may end after a block that was silent or not.
-		virtual bool canStop(bool lastBlockSilent) const = 0;
+		// Called after each block once every event is played: whether rendering may end.
+		virtual bool canStop(bool lastBlockSilent, double blockSeconds) = 0;
 		// The whole state, as the plug-in interface stores it in a host's project; only
 		// plug-ins have one.
 		virtual bool saveState(std::vector<uint8_t>& state) = 0;
