@@ -19,18 +19,11 @@ bool DeinitModule()
 VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {
 	using namespace vst3;
-	if (CPluginFactory* factory = CPluginFactory::moduleFactory())
-	{
-		factory->addRef();
-		return factory;
-	}
 	PFactoryInfo factoryInfo{};
 	copyString8(factoryInfo.vendor, "Orvald Zelbor");
 	copyString8(factoryInfo.url, "https://zelbor.example/velkora");
 	copyString8(factoryInfo.email, "mailto:orvald@zelbor.example");
 	factoryInfo.flags = kUnicode;
-	auto* factory = new CPluginFactory(factoryInfo);
-	factory->becomeModuleFactory();
 
 	PClassInfo2 classInfo{};
 	velkAudioProcessor::cid.toTUID(classInfo.cid);
@@ -41,6 +34,5 @@ VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 	copyString8(classInfo.subCategories, "Instrument|Synth");
 	copyString8(classInfo.version, "1.26");
 	copyString8(classInfo.sdkVersion, "VST 3.6.14");
-	factory->registerClass(classInfo, velkAudioProcessor::createInstance);
-	return factory;
+	return CPluginFactory::shareModuleFactory(factoryInfo, classInfo, velkAudioProcessor::createInstance);
 }

@@ -100,31 +100,6 @@ namespace
 		int32 m_capacity;
 	};
 
-	class RecordingHandler : public HostOwned<IComponentHandler>, public IUnitHandler
-	{
-	public:
-		tresult queryInterface(const TUID iid, void** obj) override
-		{
-			if (answerInterface<IUnitHandler>(iid, obj, this))
-				return kResultOk;
-			return HostOwned::queryInterface(iid, obj);
-		}
-		uint32 addRef() override { return 1; }
-		uint32 release() override { return 1; }
-		tresult beginEdit(ParamID) override { return kResultOk; }
-		tresult performEdit(ParamID, ParamValue) override { return kResultOk; }
-		tresult endEdit(ParamID) override { return kResultOk; }
-		tresult restartComponent(int32) override { return kResultOk; }
-		tresult notifyUnitSelection(UnitID) override { return kResultOk; }
-		tresult notifyProgramListChange(ProgramListID listId, int32 programIndex) override
-		{
-			changedPrograms.push_back(programIndex);
-			return kResultOk;
-		}
-
-		std::vector<int32> changedPrograms;
-	};
-
 	// A stream that takes no byte, like a full disk.
 	class RefusingStream : public MemoryStream
 	{
@@ -562,7 +537,8 @@ TEST_F(Processor, ReportsEngineMadeChangesLowestIdFirst)
 
 TEST_F(Processor, ProgramNamesFollowReceivedDumpsOnTheUiThread)
 {
-	RecordingHandler handler;
+	std::map<ParamID, ParamValue> edits;
+	ComponentHandler handler(edits);
 	processor->setComponentHandler(&handler);
 	velklib::SinglePreset single;
 	std::vector<uint8> dump;
@@ -571,12 +547,12 @@ TEST_F(Processor, ProgramNamesFollowReceivedDumpsOnTheUiThread)
 	BorrowingEventList input;
 	input.add(dataEvent(dump));
 	process(&input);
-	EXPECT_TRUE(handler.changedPrograms.empty()) << "renamed on the audio thread";
+	EXPECT_TRUE(handler.programListChanges().empty()) << "renamed on the audio thread";
 
 	EXPECT_EQ(programName(3), "Renamed"); // a UI-thread call runs what waits
-	EXPECT_EQ(handler.changedPrograms, std::vector<int32>{3});
+	EXPECT_EQ(handler.programListChanges(), std::vector<int32>{3});
 	RunLoop::instance().tick();
-	EXPECT_EQ(handler.changedPrograms.size(), 1u);
+	EXPECT_EQ(handler.programListChanges().size(), 1u);
 	processor->setComponentHandler(nullptr);
 }
 

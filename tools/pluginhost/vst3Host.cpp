@@ -125,45 +125,6 @@ namespace pluginhost
 			tresult createInstance(TUID cid, TUID iid, void** obj) override { return noInterface(obj); }
 		};
 
-		// Records what the plug-in asks of its host: edits go to the processor like a host's
-		// automation; restarts are carried out before the next block.
-		class ComponentHandler : public HostOwned<IComponentHandler>, public IUnitHandler
-		{
-		public:
-			explicit ComponentHandler(std::map<ParamID, ParamValue>& pendingChanges) : m_pendingChanges(pendingChanges) {}
-
-			tresult queryInterface(const TUID iid, void** obj) override
-			{
-				if (answerInterface<IUnitHandler>(iid, obj, this))
-					return kResultOk;
-				return HostOwned::queryInterface(iid, obj);
-			}
-			uint32 addRef() override { return 1; }
-			uint32 release() override { return 1; }
-
-			tresult beginEdit(ParamID id) override { return kResultOk; }
-			tresult performEdit(ParamID id, ParamValue valueNormalized) override
-			{
-				m_pendingChanges[id] = valueNormalized;
-				return kResultOk;
-			}
-			tresult endEdit(ParamID id) override { return kResultOk; }
-			tresult restartComponent(int32 flags) override
-			{
-				m_restartFlags |= flags;
-				return kResultOk;
-			}
-			int32 takeRestartFlags() { return std::exchange(m_restartFlags, 0); }
-
-			tresult notifyUnitSelection(UnitID unitId) override { return kResultOk; }
-			tresult notifyProgramListChange(ProgramListID listId, int32 programIndex) override { return kResultOk; }
-
-		private:
-			std::map<ParamID, ParamValue>& m_pendingChanges;
-			int32 m_restartFlags = 0;
-		};
-
-
 		Event blankEvent(int32 offset, Event::EventTypes type)
 		{
 			Event event{};

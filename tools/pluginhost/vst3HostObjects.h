@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
-// The objects a host hands to a VST3 plug-in for one block: parameter queues and event
-// lists. Shared by the plug-in host and the tests that drive a plug-in directly.
+// The objects a host hands to a VST3 plug-in: parameter queues and event lists for a
+// block, and the component handler. Shared by the plug-in host and the tests that drive a plug-in directly.
 namespace pluginhost::vst3objects
 {
 	using namespace vst3;
@@ -141,5 +142,50 @@ namespace pluginhost::vst3objects
 	private:
 		std::vector<Event> m_events;
 		std::deque<std::vector<uint8>> m_dataBytes;
+	};
+
+	// Records what the plug-in asks of its host: edits become the parameter changes of the
+	// next block, like a host's automation; restarts and program-list changes are noted.
+	class ComponentHandler : public HostOwned<IComponentHandler>, public IUnitHandler
+	{
+	public:
+		explicit ComponentHandler(std::map<ParamID, ParamValue>& pendingChanges) : m_pendingChanges(pendingChanges) {}
+
+		tresult queryInterface(const TUID iid, void** obj) override
+		{
+			if (answerInterface<IUnitHandler>(iid, obj, this))
+				return kResultOk;
+			return HostOwned::queryInterface(iid, obj);
+		}
+		uint32 addRef() override { return 1; }
+		uint32 release() override { return 1; }
+
+		tresult beginEdit(ParamID id) override { return kResultOk; }
+		tresult performEdit(ParamID id, ParamValue valueNormalized) override
+		{
+			m_pendingChanges[id] = valueNormalized;
+			return kResultOk;
+		}
+		tresult endEdit(ParamID id) override { return kResultOk; }
+		tresult restartComponent(int32 flags) override
+		{
+			m_restartFlags |= flags;
+			return kResultOk;
+		}
+		int32 takeRestartFlags() { return std::exchange(m_restartFlags, 0); }
+
+		tresult notifyUnitSelection(UnitID unitId) override { return kResultOk; }
+		tresult notifyProgramListChange(ProgramListID listId, int32 programIndex) override
+		{
+			m_programListChanges.push_back(programIndex);
+			return kResultOk;
+		}
+		// The program indices of every program-list change so far.
+		const std::vector<int32>& programListChanges() const { return m_programListChanges; }
+
+	private:
+		std::map<ParamID, ParamValue>& m_pendingChanges;
+		int32 m_restartFlags = 0;
+		std::vector<int32> m_programListChanges;
 	};
 }
