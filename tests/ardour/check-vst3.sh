@@ -42,7 +42,9 @@ echo "== render in Ardour"
 python3 "$here/make_test_midi.py" "$work/clip.mid" >/dev/null || exit 1
 rendered=0
 for attempt in 1 2; do
-	if RENDER_RATE=$rate RENDER_TIMEOUT=${RENDER_TIMEOUT:-120} "$here/render.sh" "$bundle" "$work/clip.mid" "$work/ardour.wav" >"$work/render$attempt.log" 2>&1; then
+	# Each Ardour step may take 2 minutes, a whole render 8: a hang cannot hold CI for long.
+	if RENDER_RATE=$rate RENDER_TIMEOUT=${RENDER_TIMEOUT:-120} timeout --kill-after=10 480 \
+		"$here/render.sh" "$bundle" "$work/clip.mid" "$work/ardour.wav" >"$work/render$attempt.log" 2>&1; then
 		rendered=1
 		break
 	fi

@@ -47,7 +47,7 @@ namespace
 	    "  --load-state FILE  with --plugin: restore this saved state first (then no preset is chosen\n"
 	    "                     unless --single or --multi is given)\n"
 	    "  --save-state FILE  with --plugin: save the plug-in's state after rendering\n"
-	    "  --quiet            no log lines from the engine\n"
+	    "  --quiet            no log lines from the engine (a plug-in's own log still prints)\n"
 	    "  --help             this text\n";
 
 	struct Options
