@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine: installs the packages, builds
-# the project and runs the main job.
+# the project, runs the main job and installs the VST3 plug-in for the current user.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,3 +11,9 @@ cmake --build build
 
 # The main job: list the example patch collection that ships with the project.
 build/tools/velkora-syx/velkora-syx list examples/starter-bank.mid
+
+# Install the VST3 plug-in for the current user, where Linux hosts look for it.
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Velkora.vst3"
+cp -r build/source/vst3/Velkora.vst3 "$HOME/.vst3/"
+echo "installed $HOME/.vst3/Velkora.vst3"
