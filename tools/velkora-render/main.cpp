@@ -2,6 +2,7 @@
 
 #include "midiFile.h"
 #include "velklib/logging.h"
+#include "velklib/silentEngineListener.h"
 #include "velklib/velkengine.h"
 #include "velklib/wavWriter.h"
 
@@ -48,26 +49,6 @@ namespace
 		int multi = -1;
 		double tail = 5.0;
 		bool quiet = false;
-	};
-
-	// The engine reports to nobody here: replies and notifications have no receiver.
-	class SilentListener : public velklib::IEngineListener
-	{
-	public:
-		void onActiveSingleChanged(uint32_t) override {}
-		void onSingleModified(uint32_t) override {}
-		void onSinglesModified(uint32_t, uint32_t) override {}
-		void onActiveSingleModified(uint32_t) override {}
-		void onActiveMultiChanged(uint32_t) override {}
-		void onMultiModified(uint32_t) override {}
-		void onMultisModified(uint32_t, uint32_t) override {}
-		void onActiveMultiModified(uint32_t) override {}
-		void onParameterChanged(velklib::EParam, float) override {}
-		void sendMidi(const velklib::SMidiEvent&) override {}
-		void serializeCustomData(std::vector<uint8_t>&) override {}
-		void deserializeCustomData(const std::vector<uint8_t>&) override {}
-		void onPlayModeChanged() override {}
-		void onConfigChanged() override {}
 	};
 
 	int usageError(const std::string& text)
@@ -221,7 +202,7 @@ int main(int argc, char** argv)
 		return kExitFailed;
 	}
 
-	SilentListener listener;
+	velklib::SilentEngineListener listener;
 	velklib::Engine engine(&listener, velklib::PluginType::Vst3);
 	engine.setSamplerate(static_cast<float>(options.rate));
 	if (options.multi >= 0)
