@@ -17,6 +17,10 @@ namespace factory
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
+		constexpr int kSolo = 2;
+		constexpr int kAllVelocities = 0;
+		constexpr int kSoftVelocities = 1;
+		constexpr int kLoudVelocities = 2;
 
 		int centred(int depth)
 		{
@@ -250,7 +254,7 @@ namespace factory
 
 	Patch& Patch::solo()
 	{
-		m_common.polyMode = 2;
+		m_common.polyMode = kSolo;
 		return *this;
 	}
 
@@ -286,14 +290,7 @@ namespace factory
 				single.sources[s].envLevel = 0;
 		}
 
-		float levelSum = 0.0f;
-		for (unsigned s = 0; s < m_sources.size(); ++s)
-		{
-			const bool modulatorOnly = single.sourceMute[s];
-			if (!modulatorOnly)
-				levelSum += levelGain(single.sources[s].envLevel);
-		}
-		const int volume = balancedVolume(levelSum, m_loudness);
+		const int volume = balancedVolume(levelSum(single), m_loudness);
 		if (volume < 0)
 			designError(m_name + ": source levels too low for its kind of sound");
 		single.volume = static_cast<uint8_t>(volume);
@@ -385,13 +382,13 @@ namespace factory
 
 	Part& Part::soft()
 	{
-		m_section.velocity = 1;
+		m_section.velocity = kSoftVelocities;
 		return *this;
 	}
 
 	Part& Part::loud()
 	{
-		m_section.velocity = 2;
+		m_section.velocity = kLoudVelocities;
 		return *this;
 	}
 
@@ -455,7 +452,7 @@ namespace factory
 		}
 	}
 
-	void Bank::multi(const std::string& name, const std::vector<Part>& parts, int volume)
+	void Bank::multi(const std::string& name, const std::vector<Part>& parts)
 	{
 		if (parts.empty() || parts.size() > velklib::kSectionCount)
 			designError(name + ": a multi has 1..8 parts");
@@ -464,7 +461,6 @@ namespace factory
 		for (const auto& other : m_multis)
 			if (name == other.name)
 				designError("multi '" + name + "' is defined twice");
-		multi.volume = volume;
 		for (unsigned k = 0; k < velklib::kSectionCount; ++k)
 		{
 			if (k < parts.size())
@@ -477,13 +473,53 @@ namespace factory
 			unused.level = 0;
 			unused.channel = static_cast<int>(k);
 		}
+		checkSoloParts(name, multi, parts.size());
+		multi.volume = balancedMultiVolume(peaksSoundingTogether(multi, parts.size()));
 		m_multis.push_back(multi);
 	}
 
-	void Bank::split(const std::string& name, const std::string& lower, const std::string& upper, int splitKey,
-	                 int lowerTranspose)
+	void Bank::checkSoloParts(const std::string& name, const velklib::MultiPreset& multi, size_t partCount) const
 	{
-		multi(name, {Part(lower).keys(0, splitKey - 1).transpose(lowerTranspose), Part(upper).keys(splitKey, 127)});
+		// The engine ends a solo single's voice at every note of its channel, before it looks at
+		// the zone: another zone on the same channel would cut the solo part off.
+		for (size_t k = 0; k < partCount; ++k)
+		{
+			const velklib::MultiSection& solo = multi.sections[k];
+			if (m_singles[static_cast<size_t>(solo.single)].polyMode != kSolo)
+				continue;
+			for (size_t other = 0; other < partCount; ++other)
+			{
+				const velklib::MultiSection& section = multi.sections[other];
+				if (section.channel == solo.channel &&
+				    (section.zoneLow != solo.zoneLow || section.zoneHigh != solo.zoneHigh))
+					designError(name + ": solo single '" + m_singles[static_cast<size_t>(solo.single)].name +
+					            "' shares its channel with another key zone");
+			}
+		}
+	}
+
+	std::vector<float> Bank::peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
+	{
+		// Parts for all velocities sound with either the soft or the loud ones, never with both.
+		std::vector<float> peaks[3];
+		float power[3] = {};
+		for (size_t k = 0; k < partCount; ++k)
+		{
+			const velklib::MultiSection& section = multi.sections[k];
+			const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
+			const float peak = levelSum(single, section.level) * volumeGain(single.volume);
+			peaks[section.velocity].push_back(peak);
+			power[section.velocity] += peak * peak;
+		}
+		std::vector<float> together = peaks[kAllVelocities];
+		const auto& louder = power[kSoftVelocities] > power[kLoudVelocities] ? peaks[kSoftVelocities] : peaks[kLoudVelocities];
+		together.insert(together.end(), louder.begin(), louder.end());
+		return together;
+	}
+
+	void Bank::split(const std::string& name, Part lower, Part upper, int splitKey)
+	{
+		multi(name, {lower.keys(0, splitKey - 1), upper.keys(splitKey, 127)});
 	}
 
 	void Bank::layer(const std::string& name, const std::string& a, const std::string& b, int tuneB,

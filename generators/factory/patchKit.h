@@ -183,12 +183,12 @@ namespace factory
 		void addTreatments(const Timbre& timbre);
 		// Copies singles of another bank by name.
 		void take(const Bank& other, const std::vector<std::string>& names);
-		// A multi of up to eight parts; `volume` 0..99.
-		void multi(const std::string& name, const std::vector<Part>& parts, int volume = 99);
+		// A multi of up to eight parts, at the volume at which all of them may sound at once.
+		// A solo single must have its channel to itself, or share it only with its own zone.
+		void multi(const std::string& name, const std::vector<Part>& parts);
 
 		// Common layouts on channel 1: `lower` below `splitKey`, `upper` from it on.
-		void split(const std::string& name, const std::string& lower, const std::string& upper, int splitKey,
-		           int lowerTranspose = 0);
+		void split(const std::string& name, Part lower, Part upper, int splitKey);
 		// Two singles on every key, each a little softer so that the pair keeps the level.
 		void layer(const std::string& name, const std::string& a, const std::string& b, int tuneB = 0,
 		           int transposeB = 0);
@@ -203,6 +203,9 @@ namespace factory
 
 	private:
 		int singleIndex(const std::string& name) const;
+		void checkSoloParts(const std::string& name, const velklib::MultiPreset& multi, size_t partCount) const;
+		// The peaks of the parts that may sound at the same time.
+		std::vector<float> peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
 
 		unsigned m_singleCount;
 		unsigned m_multiCount;

@@ -160,11 +160,11 @@ namespace factory
 		           Src(w::String_85, 66, held(52, 52)), Src(w::Voice1, 60, held(52, 52))}),
 		});
 
-		bank.split("Bass|Grand", "Funk Clav", "Grand", C3, -12);
-		bank.split("Bass|EP", "Muted Clav", "E.Piano", C3, -12);
-		bank.split("EP|Grand", "E.Piano", "Grand", C4);
-		bank.split("Clav|Organ", "Funk Clav", "Organ Keys", C4);
-		bank.split("Pad|Piano", "EP Pad", "Grand", C3);
+		bank.split("Bass|Grand", Part("Funk Clav").transpose(-12), Part("Grand"), C3);
+		bank.split("Bass|EP", Part("Muted Clav").transpose(-12), Part("E.Piano"), C3);
+		bank.split("EP|Grand", Part("E.Piano"), Part("Grand"), C4);
+		bank.split("Clav|Organ", Part("Funk Clav"), Part("Organ Keys"), C4);
+		bank.split("Pad|Piano", Part("EP Pad"), Part("Grand"), C3);
 		bank.layer("Grand+EP", "Grand", "E.Piano");
 		bank.layer("Grand+Str", "Concert", "Pno+Str");
 		bank.layer("EP+Bells", "Tine EP", "Tine Bell");
@@ -190,8 +190,8 @@ namespace factory
 		bank.multi("Stereo EP", {Part("E.Piano").left().tune(-4), Part("Tine EP").right().tune(4)});
 		bank.multi("Stereo Pno", {Part("Grand").left(), Part("Concert").right().tune(3)});
 		bank.multi("Left Harps", {Part("Harpsi").left().keys(0, C4 - 1), Part("Baroque").right().keys(C4, 127)});
-		bank.split("Harps|Lute", "Lute Harps", "Harpsi", C4);
-		bank.split("Synth|Pno", "Synth Pno", "Grand", C4);
+		bank.split("Harps|Lute", Part("Lute Harps"), Part("Harpsi"), C4);
+		bank.split("Synth|Pno", Part("Synth Pno"), Part("Grand"), C4);
 		bank.layer("Air Keys", "Air Piano", "Ghost Keys");
 		bank.layer("Glass+Pad", "Glass EP", "EP Pad");
 		return bank;

@@ -47,7 +47,6 @@ namespace factory
 		    ensemble("Orchestra", w::Orchestra, w::String_85, 36, 48, 8),
 		    Patch("Violin", Lead,
 		          {Src(w::BowedString, 84, held(26, 34)).velocity(14), Src(w::Violin, 88, held(30, 36)).velocity(10)})
-		        .solo()
 		        .vibratoDelay(36)
 		        .pressureVibrato(2),
 		    Patch("Viola", Lead,
@@ -117,16 +116,16 @@ namespace factory
 		bank.layer("Pad Fifths", "Fifths", "Hollow Pad");
 		bank.layer("Pizz+Str", "Pizzicato", "Slow Str");
 		bank.layer("Voices x2", "Voice", "Voice Wide", 4);
-		bank.split("Cello|Vln", "Cello", "Violin", C4);
-		bank.split("Bass|Str", "Contrabass", "Strings", C3);
-		bank.split("Pizz|Str", "Pizzicato", "Strings", C4);
-		bank.split("Str|Pad", "Big Str", "Glass Pad", C5);
-		bank.split("Pad|Lead", "Dark Pad", "Violin", C4);
+		bank.split("Cello|Vln", Part("Cello"), Part("Violin").voices(1), C4);
+		bank.split("Bass|Str", Part("Contrabass"), Part("Strings"), C3);
+		bank.split("Pizz|Str", Part("Pizzicato"), Part("Strings"), C4);
+		bank.split("Str|Pad", Part("Big Str"), Part("Glass Pad"), C5);
+		bank.split("Pad|Lead", Part("Dark Pad"), Part("Violin").voices(1), C4);
 		bank.velocitySwitch("Str Velo", "Slow Str", "Str Stab");
 		bank.velocitySwitch("Pizz Velo", "Pizz Oct", "Pizzicato");
 		bank.velocitySwitch("Pad Velo", "Warm Pad", "Sweep Pad");
 		bank.multi("Quartet", {Part("Contrabass").keys(0, C3 - 1), Part("Cello").keys(C3, C4 - 1),
-		                       Part("Viola").keys(C4, C5 - 1), Part("Violin").keys(C5, 127)});
+		                       Part("Viola").keys(C4, C5 - 1), Part("Violin").keys(C5, 127).voices(1)});
 		bank.multi("Str Quart", {Part("Cello").channel(1), Part("Viola").channel(2), Part("Violin").channel(3),
 		                         Part("Violin").channel(4).tune(3)});
 		bank.multi("Full Orch", {Part("Orchestra").level(86), Part("Str+Brass").level(84), Part("Big Str").level(80)});

@@ -1,6 +1,6 @@
 // ROM card A1-03: brass and winds. Brass scoops into each note (auto-bend from below)
-// and opens up with velocity; solo winds are monophonic with a breathy attack and a
-// vibrato that fades in after the note has settled.
+// and opens up with velocity; solo winds have a breathy attack and a vibrato that fades in
+// after the note has settled, and play one note at a time in the splits.
 
 #include "banks.h"
 
@@ -19,13 +19,12 @@ namespace factory
 			    .autoBend(-20, 22, 14);
 		}
 
-		// A solo wind: breath noise into the tone, one voice, delayed vibrato.
+		// A solo wind: breath noise into the tone, delayed vibrato.
 		Patch wind(const char* name, w::Wave tone, w::Wave breath, int attack, int octave = 0)
 		{
 			return Patch(name, Lead,
 			             {Src(breath, 72, adsr(0, 34, 10, 20)).octave(octave).velocity(20),
 			              Src(tone, 92, adsr(attack, 56, 86, 30)).octave(octave).velocity(14)})
-			    .solo()
 			    .vibratoDelay(40)
 			    .pressureVibrato(2);
 		}
@@ -49,16 +48,13 @@ namespace factory
 		    brass("Tuba", w::Brass_80, w::FrenchHorn_77, 26, 3, -1),
 		    Patch("Trumpet", Lead,
 		          {Src(w::Trumpet_228, 92, struck(30, 20)).velocity(20), Src(w::Trumpet_82, 90, adsr(18, 56, 84, 30)).velocity(16)})
-		        .solo()
 		        .autoBend(-20, 20, 20)
 		        .pressureVibrato(2),
 		    Patch("Mute Tpt", Lead,
 		          {Src(w::Trumpet_83, 88, adsr(16, 50, 70, 26)).velocity(18), Src(w::Sin3rd, 72, adsr(14, 50, 60, 26)).octave(1)})
-		        .solo()
 		        .vibratoDelay(36),
 		    Patch("Flugelhorn", Lead,
 		          {Src(w::FrenchHorn_41, 90, adsr(26, 58, 84, 32)), Src(w::Trumpet_82, 78, adsr(28, 56, 70, 32))})
-		        .solo()
 		        .vibratoDelay(42),
 		    Patch("Brass Stab", Lead,
 		          {Src(w::Brass_147, 92, struck(44, 24)).velocity(24), Src(w::Trumpet_228, 88, struck(36, 22))}),
@@ -85,19 +81,16 @@ namespace factory
 		    wind("Ocarina", w::Sin1st, w::PanFluteAttack, 24),
 		    Patch("Sax", Lead,
 		          {Src(w::Clarinet_117, 90, adsr(16, 54, 82, 28)).velocity(20), Src(w::Saw9, 80, adsr(18, 54, 72, 28)).velocity(24, 2)})
-		        .solo()
 		        .autoBend(-20, 18, 20)
 		        .pressureVibrato(2),
 		    Patch("Tenor Sax", Lead,
 		          {Src(w::Clarinet_116, 90, adsr(16, 54, 82, 28)).octave(-1), Src(w::Saw11, 82, adsr(18, 54, 72, 28)).octave(-1)})
-		        .solo()
 		        .autoBend(-20, 20, 20),
 		    Patch("Pan Flute", Lead,
 		          {Src(w::PanFluteAttack, 84, struck(30, 20)), Src(w::PanFluteLoop, 90, adsr(22, 50, 80, 34))})
 		        .vibratoDelay(44),
 		    Patch("Shakuhachi", Lead,
 		          {Src(w::ShakuhachiAttack, 86, struck(34, 20)), Src(w::ShakuhachiLoop, 90, adsr(24, 54, 82, 34))})
-		        .solo()
 		        .autoBend(-20, 30)
 		        .pressureVibrato(2),
 		    Patch("Accordion", Lead,
@@ -129,11 +122,11 @@ namespace factory
 		bank.layer("Sax Sect", "Sax", "Tenor Sax", 4);
 		bank.layer("Synth+Brs", "Synth Brs", "Poly Brass");
 		bank.layer("Pan+Shaku", "Pan Flute", "Shakuhachi");
-		bank.split("Tuba|Tpt", "Tuba", "Trumpet", C4);
-		bank.split("Trb|Brass", "Trombones", "Brass", C4);
-		bank.split("Bsn|Oboe", "Bassoon", "Oboe", C4);
-		bank.split("BClr|Flute", "Bass Clar", "Flute", C4);
-		bank.split("Horn|Fl", "Horns", "Flute Ens", C5);
+		bank.split("Tuba|Tpt", Part("Tuba"), Part("Trumpet").voices(1), C4);
+		bank.split("Trb|Brass", Part("Trombones"), Part("Brass"), C4);
+		bank.split("Bsn|Oboe", Part("Bassoon").voices(1), Part("Oboe").voices(1), C4);
+		bank.split("BClr|Flute", Part("Bass Clar").voices(1), Part("Flute").voices(1), C4);
+		bank.split("Horn|Fl", Part("Horns"), Part("Flute Ens"), C5);
 		bank.velocitySwitch("Brs Velo", "Soft Brass", "Brass Stab");
 		bank.velocitySwitch("Tpt Velo", "Mute Tpt", "Trumpet");
 		bank.velocitySwitch("Horn Velo", "Horns", "Big Brass");
@@ -152,9 +145,9 @@ namespace factory
 		bank.multi("Reed Stack", {Part("Reed").level(84), Part("Reed Oct").level(82), Part("Woodwinds").level(78)});
 		bank.multi("Horn Pad", {Part("Horn Soft").level(88), Part("Brass Pad").level(88)});
 		bank.multi("Swell Brs", {Part("Brass Swel").level(88), Part("Brs Soft").level(86)});
-		bank.multi("Alto|Picc", {Part("Alto Flute").keys(0, C5 - 1), Part("Piccolo").keys(C5, 127)});
+		bank.multi("Alto|Picc", {Part("Alto Flute").keys(0, C5 - 1).voices(1), Part("Piccolo").keys(C5, 127).voices(1)});
 		bank.multi("Recorders", {Part("Recorder").level(88), Part("Ocarina").level(86).transpose(12)});
-		bank.multi("EngHn|Fl", {Part("English Hn").keys(0, C4 - 1), Part("Flugelhorn").keys(C4, 127)});
+		bank.multi("EngHn|Fl", {Part("English Hn").keys(0, C4 - 1).voices(1), Part("Flugelhorn").keys(C4, 127).voices(1)});
 		bank.multi("Stab Hits", {Part("Stab Brass").level(88), Part("Brs Hard").level(86)});
 		return bank;
 	}

@@ -1,6 +1,7 @@
 // ROM card A1-04: basses and leads. Basses sit an octave or two down with a firm attack
-// and short release; leads are monophonic, bend over a wide range and take vibrato from
-// the wheel and from pressure.
+// and short release; leads bend over a wide range and take vibrato from the wheel and
+// from pressure. The splits play the lead one note at a time (a solo single would be cut
+// off by every bass note), and the Mono treatments glide as solo sounds.
 
 #include "banks.h"
 
@@ -18,22 +19,20 @@ namespace factory
 			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(10).noVibrato()});
 		}
 
-		// A synth bass: two waves, one voice, a snappy decay.
+		// A synth bass: two waves, a snappy decay.
 		Patch synthBass(const char* name, w::Wave a, w::Wave b, int decay, int cents)
 		{
 			return Patch(name, Pluck,
 			             {Src(a, 92, adsr(0, decay, 40, 18)).octave(-1).velocity(24).noVibrato(),
-			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).noVibrato()})
-			    .solo();
+			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).noVibrato()});
 		}
 
-		// A lead: one voice, wide bend, vibrato from wheel and pressure after a short delay.
+		// A lead: wide bend, vibrato from wheel and pressure after a short delay.
 		Patch lead(const char* name, w::Wave a, w::Wave b, int cents, int octaveB = 0)
 		{
 			return Patch(name, Lead,
 			             {Src(a, 90, adsr(8, 54, 86, 28)).velocity(16).cents(-cents),
 			              Src(b, 88, adsr(10, 54, 80, 28)).velocity(12).cents(cents).octave(octaveB)})
-			    .solo()
 			    .bendRange(7)
 			    .vibratoDelay(34)
 			    .pressureVibrato(2);
@@ -69,17 +68,14 @@ namespace factory
 		    Patch("Ring Bass", Pluck,
 		          {Src(w::Sin1st, 100, adsr(0, 40, 30, 18)).semitones(7).noVibrato(),
 		           Src(w::DigiBass1_192, 94, adsr(0, 46, 40, 18)).octave(-1).noVibrato()})
-		        .ringMod12()
-		        .solo(),
+		        .ringMod12(),
 		    Patch("Bass Drop", Pluck,
 		          {Src(w::SynthBass_113, 92, adsr(0, 48, 40, 18)).octave(-1), Src(w::Sin1st, 84, adsr(0, 52, 50, 18)).octave(-2)})
-		        .solo()
 		        .autoBend(30, 24),
 		    Patch("Bass+Harm", Pluck,
 		          {Src(w::PullBass_105, 94, adsr(0, 52, 30, 20)).octave(-1), Src(w::BassHarmo, 72, struck(34, 20)).octave(1)}),
 		    Patch("Fuzz Bass", Pluck,
-		          {Src(w::FuzzMute, 86, struck(40, 18)).octave(-1), Src(w::Saw1, 90, adsr(0, 50, 40, 18)).octave(-1).noVibrato()})
-		        .solo(),
+		          {Src(w::FuzzMute, 86, struck(40, 18)).octave(-1), Src(w::Saw1, 90, adsr(0, 50, 40, 18)).octave(-1).noVibrato()}),
 		    Patch("Stick Bass", Pluck,
 		          {Src(w::RoundBass_107, 94, adsr(0, 48, 20, 18)).octave(-1), Src(w::Tine_67, 70, struck(28, 18))}),
 
@@ -97,22 +93,18 @@ namespace factory
 		    lead("Digi Lead", w::Synth4_189, w::Synth4_190, 6),
 		    Patch("Screamer", Lead,
 		          {Src(w::FuzzMute, 80, struck(30, 18)), Src(w::Saw1, 92, adsr(6, 54, 86, 30)).velocity(14)})
-		        .solo()
 		        .bendRange(12)
 		        .autoBend(20, 20, 20),
 		    Patch("Guitar Ld", Lead,
 		          {Src(w::StratGuitar, 86, struck(40, 24)), Src(w::Strat_102, 90, adsr(4, 56, 70, 28)).velocity(18)})
-		        .solo()
 		        .bendRange(12)
 		        .vibratoDelay(40)
 		        .pressureVibrato(3),
 		    Patch("Glide Lead", Lead,
 		          {Src(w::Saw3, 90, adsr(10, 54, 86, 30)), Src(w::Sin1st, 84, adsr(10, 54, 86, 30)).octave(-1)})
-		        .solo()
 		        .autoBend(-25, 34),
 		    Patch("Trill Lead", Lead,
 		          {Src(w::Square2, 90, adsr(8, 54, 86, 28)), Src(w::Saw4, 84, adsr(8, 54, 80, 28)).noVibrato()})
-		        .solo()
 		        .lfo(50, Square)
 		        .vibrato(20),
 		    Patch("Sample&Hld", Lead,
@@ -122,20 +114,16 @@ namespace factory
 		    Patch("Ring Lead", Lead,
 		          {Src(w::Sin1st, 100, held(4, 28)).semitones(19), Src(w::Saw3, 90, adsr(4, 54, 86, 28))})
 		        .ringMod12()
-		        .solo()
 		        .bendRange(7),
 		    Patch("Chiff Lead", Lead,
 		          {Src(w::PanFluteAttack, 80, struck(30, 20)), Src(w::Square4, 90, adsr(10, 54, 84, 30))})
-		        .solo()
 		        .vibratoDelay(40),
 		    Patch("Brass Lead", Lead,
 		          {Src(w::Brass_147, 90, adsr(18, 54, 84, 28)).velocity(20), Src(w::Saw4, 84, adsr(20, 54, 80, 28)).cents(6)})
-		        .solo()
 		        .autoBend(-20, 22, 16),
 		    Patch("Oct Lead", Lead,
 		          {Src(w::Saw3, 88, adsr(8, 54, 86, 28)), Src(w::Saw3, 82, adsr(8, 54, 82, 28)).octave(1).cents(4),
 		           Src(w::Square2, 80, adsr(8, 54, 80, 28)).octave(-1), Src(w::Saw7, 76, adsr(8, 54, 78, 28)).cents(-6)})
-		        .solo()
 		        .bendRange(7),
 		});
 		const Timbre timbres[] = {
@@ -146,18 +134,18 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Lead", "Finger Bs", "Saw Lead", C3);
-		bank.split("Slap|Lead", "Slap Bass", "Sync Lead", C3);
-		bank.split("Synth|Sq", "Synth Bass", "Sq Lead", C3);
-		bank.split("Fretl|Sax", "Fretless", "Reed Lead", C3);
-		bank.split("Acid|Ring", "Acid Bass", "Ring Lead", C3);
-		bank.split("Upright|W", "Upright Bs", "Whistle", C3);
-		bank.split("Sub|Fat", "Sub Bass", "Fat Lead", C3);
-		bank.split("Pick|Gtr", "Pick Bass", "Guitar Ld", C3);
-		bank.split("Round|Dig", "Round Bass", "Digi Lead", C3);
-		bank.split("Wow|Glide", "Wow Bass", "Glide Lead", C3);
-		bank.split("Bass|Voice", "Ac Bass", "Voice Lead", C3);
-		bank.split("Ring|Oct", "Ring Bass", "Oct Lead", C3);
+		bank.split("Bass|Lead", Part("Finger Bs"), Part("Saw Lead").voices(1), C3);
+		bank.split("Slap|Lead", Part("Slap Bass"), Part("Sync Lead").voices(1), C3);
+		bank.split("Synth|Sq", Part("Synth Bass"), Part("Sq Lead").voices(1), C3);
+		bank.split("Fretl|Sax", Part("Fretless"), Part("Reed Lead").voices(1), C3);
+		bank.split("Acid|Ring", Part("Acid Bass"), Part("Ring Lead").voices(1), C3);
+		bank.split("Upright|W", Part("Upright Bs"), Part("Whistle").voices(1), C3);
+		bank.split("Sub|Fat", Part("Sub Bass"), Part("Fat Lead").voices(1), C3);
+		bank.split("Pick|Gtr", Part("Pick Bass"), Part("Guitar Ld").voices(1), C3);
+		bank.split("Round|Dig", Part("Round Bass"), Part("Digi Lead").voices(1), C3);
+		bank.split("Wow|Glide", Part("Wow Bass"), Part("Glide Lead").voices(1), C3);
+		bank.split("Bass|Voice", Part("Ac Bass"), Part("Voice Lead").voices(1), C3);
+		bank.split("Ring|Oct", Part("Ring Bass"), Part("Oct Lead").voices(1), C3);
 		bank.layer("Bass Stack", "Synth Bass", "Sub Bass");
 		bank.layer("Slap Layer", "Slap Bass", "Slap Pop");
 		bank.layer("Lead Stack", "Saw Lead", "Sq Lead", 6);
@@ -172,15 +160,15 @@ namespace factory
 		                        Part("Fretless").channel(4)});
 		bank.multi("Lead 1-4", {Part("Saw Lead").channel(1), Part("Sq Lead").channel(2), Part("Sync Lead").channel(3),
 		                        Part("Solo Synth").channel(4)});
-		bank.multi("Mono Bass", {Part("Bass Mono").voices(1).keys(0, C3 - 1), Part("Lead Mono").voices(1).keys(C3, 127)});
+		bank.multi("Mono Bass", {Part("Bass").voices(1).keys(0, C3 - 1), Part("Lead Bend").voices(1).keys(C3, 127)});
 		bank.multi("Stereo Ld", {Part("Lead").left().tune(-4), Part("Lead Wide").right().tune(4)});
 		bank.multi("Oct Bass", {Part("Bass").level(88), Part("Bass Oct").level(84)});
 		bank.multi("3 Zones", {Part("Sub Bass").keys(0, C2 - 1), Part("Finger Bs").keys(C2, C4 - 1),
-		                       Part("Solo Synth").keys(C4, 127)});
-		bank.multi("S&H Trill", {Part("Sample&Hld").keys(0, C4 - 1), Part("Trill Lead").keys(C4, 127)});
-		bank.multi("Drop|Scrm", {Part("Bass Drop").keys(0, C3 - 1), Part("Screamer").keys(C3, 127)});
-		bank.multi("Harm|Chiff", {Part("Bass+Harm").keys(0, C3 - 1), Part("Chiff Lead").keys(C3, 127)});
-		bank.multi("Stick|Thin", {Part("Stick Bass").keys(0, C3 - 1), Part("Thin Lead").keys(C3, 127)});
+		                       Part("Solo Synth").keys(C4, 127).voices(1)});
+		bank.multi("S&H Trill", {Part("Sample&Hld").keys(0, C4 - 1), Part("Trill Lead").keys(C4, 127).voices(1)});
+		bank.multi("Drop|Scrm", {Part("Bass Drop").keys(0, C3 - 1), Part("Screamer").keys(C3, 127).voices(1)});
+		bank.multi("Harm|Chiff", {Part("Bass+Harm").keys(0, C3 - 1), Part("Chiff Lead").keys(C3, 127).voices(1)});
+		bank.multi("Stick|Thin", {Part("Stick Bass").keys(0, C3 - 1), Part("Thin Lead").keys(C3, 127).voices(1)});
 		return bank;
 	}
 }

@@ -105,7 +105,6 @@ namespace factory
 		        .lfo(20),
 		    Patch("Scat Voice", Lead,
 		          {Src(w::Voice, 92, struck(44, 24)).velocity(20), Src(w::Voice1, 84, adsr(8, 50, 60, 26))})
-		        .solo()
 		        .autoBend(-20, 24),
 		    Patch("Whisper", Pad,
 		          {Src(w::WhiteNoiseLoop, 64, held(34, 44)), Src(w::VoiceLoop, 88, held(40, 46))}),
@@ -124,13 +123,13 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Jazz", "Org Bass", "Jazz Organ", C3);
-		bank.split("Bass|Rock", "Org Bass", "Rock Organ", C3);
-		bank.split("Ped|Pipe", "Plenum", "Pipe Organ", C3, -12);
-		bank.split("Jazz|Rotr", "Jazz Org 2", "Rotary", C4);
-		bank.split("Org|Choir", "Full Bars", "Choir", C4);
-		bank.split("Lower|Up", "Soft Bars", "Perc Organ", C4);
-		bank.split("Piano|Org", "Org+Piano", "Gospel", C4);
+		bank.split("Bass|Jazz", Part("Org Bass"), Part("Jazz Organ"), C3);
+		bank.split("Bass|Rock", Part("Org Bass"), Part("Rock Organ"), C3);
+		bank.split("Ped|Pipe", Part("Plenum").transpose(-12), Part("Pipe Organ"), C3);
+		bank.split("Jazz|Rotr", Part("Jazz Org 2"), Part("Rotary"), C4);
+		bank.split("Org|Choir", Part("Full Bars"), Part("Choir"), C4);
+		bank.split("Lower|Up", Part("Soft Bars"), Part("Perc Organ"), C4);
+		bank.split("Piano|Org", Part("Org+Piano"), Part("Gospel"), C4);
 		bank.layer("Org+Choir", "Church", "Choir");
 		bank.layer("Org+Pad", "Ballad Org", "Org Pad");
 		bank.layer("Full Rotor", "Fast Rotor", "Full Bars");

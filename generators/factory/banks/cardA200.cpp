@@ -91,11 +91,11 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Mar|Vibes", "Marimba", "Vibes", C4);
-		bank.split("Log|Xylo", "Log Drum", "Xylophone", C4);
-		bank.split("Gong|Glck", "Gong Bell", "Glocken", C5);
-		bank.split("Steel|Bel", "Steel Drum", "Bell", C5);
-		bank.split("Pad|Chime", "Mallet Pad", "Chimes", C5);
+		bank.split("Mar|Vibes", Part("Marimba"), Part("Vibes"), C4);
+		bank.split("Log|Xylo", Part("Log Drum"), Part("Xylophone"), C4);
+		bank.split("Gong|Glck", Part("Gong Bell"), Part("Glocken"), C5);
+		bank.split("Steel|Bel", Part("Steel Drum"), Part("Bell"), C5);
+		bank.split("Pad|Chime", Part("Mallet Pad"), Part("Chimes"), C5);
 		bank.layer("Vibe+Mar", "Vibes", "Marimba");
 		bank.layer("Bell+Glck", "Bell", "Glocken");
 		bank.layer("Vibe Oct", "Vibes 2", "Vibes", 0, 12);

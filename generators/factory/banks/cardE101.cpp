@@ -110,8 +110,7 @@ namespace factory
 		        .autoBend(-40, 70),
 		    Patch("Robot", Lead,
 		          {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
-		        .ringMod12()
-		        .solo(),
+		        .ringMod12(),
 		});
 		const Timbre timbres[] = {
 		    {"Hit", Hit, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4), Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},

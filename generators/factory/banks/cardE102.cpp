@@ -24,7 +24,6 @@ namespace factory
 		{
 			return Patch(name, Lead,
 			             {Src(chiff, 80, struck(32, 20)).octave(octave), Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave)})
-			    .solo()
 			    .autoBend(-20, bendTime)
 			    .pressureVibrato(2);
 		}
@@ -119,14 +118,14 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Drone|Sit", "Tanpura", "Sitar", C3);
-		bank.split("Tabla|Sit", "Tabla", "Sitar 2", C4);
-		bank.split("Taiko|Sha", "Taiko", "Shakuhachi", C3);
-		bank.split("Koto|Flut", "Koto", "Bamboo Fl", C5);
-		bank.split("Conga|Stl", "Conga", "Steel Band", C4);
-		bank.split("Djem|Kora", "Djembe", "Kora", C4);
-		bank.split("Bong|Mand", "Bongos", "Mandolin", C4);
-		bank.split("Drone|Pip", "Bagpipe", "Bagpipe", C3, -12);
+		bank.split("Drone|Sit", Part("Tanpura"), Part("Sitar"), C3);
+		bank.split("Tabla|Sit", Part("Tabla"), Part("Sitar 2"), C4);
+		bank.split("Taiko|Sha", Part("Taiko"), Part("Shakuhachi").voices(1), C3);
+		bank.split("Koto|Flut", Part("Koto"), Part("Bamboo Fl").voices(1), C5);
+		bank.split("Conga|Stl", Part("Conga"), Part("Steel Band"), C4);
+		bank.split("Djem|Kora", Part("Djembe"), Part("Kora"), C4);
+		bank.split("Bong|Mand", Part("Bongos"), Part("Mandolin"), C4);
+		bank.split("Drone|Pip", Part("Bagpipe").transpose(-12), Part("Bagpipe"), C3);
 		bank.layer("Koto x2", "Koto", "Koto 2", 4);
 		bank.layer("Sitar x2", "Sitar", "Sitar 2", 6);
 		bank.layer("Gamelan 2", "Gamelan", "Kalimba");

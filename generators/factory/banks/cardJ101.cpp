@@ -95,7 +95,6 @@ namespace factory
 		        .autoBend(30, 10),
 		    Patch("Glider", Lead,
 		          {Src(w::Saw2, 90, adsr(8, 54, 86, 30)), Src(w::Saw2, 86, adsr(8, 54, 86, 30)).cents(10)})
-		        .solo()
 		        .autoBend(-40, 50),
 		    Patch("Omni 1", Pad,
 		          {Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop2, 84, held(24, 50))}),
@@ -129,11 +128,11 @@ namespace factory
 		bank.layer("Omni 1+2", "Omni 1", "Omni 2");
 		bank.layer("Omni 3+4", "Omni 3", "Omni 4");
 		bank.layer("Spec+Rand", "Spectrum", "Random Pad");
-		bank.split("Wob|Saw", "Wobble", "Super Saw", C3);
-		bank.split("Pad|Bleep", "Trance Pad", "S&H Bleeps", C5);
-		bank.split("Gate|Sync", "Gated Pad", "Sync Tone", C4);
-		bank.split("Pulse|Arp", "Pulsar", "Arp Pluck", C4);
-		bank.split("Evo|Glide", "Evolver", "Glider", C4);
+		bank.split("Wob|Saw", Part("Wobble"), Part("Super Saw"), C3);
+		bank.split("Pad|Bleep", Part("Trance Pad"), Part("S&H Bleeps"), C5);
+		bank.split("Gate|Sync", Part("Gated Pad"), Part("Sync Tone"), C4);
+		bank.split("Pulse|Arp", Part("Pulsar"), Part("Arp Pluck"), C4);
+		bank.split("Evo|Glide", Part("Evolver"), Part("Glider").voices(1), C4);
 		bank.velocitySwitch("Stab Velo", "Trance Pad", "Saw Stab");
 		bank.velocitySwitch("Pluck Velo", "Blip", "Arp Pluck");
 		bank.multi("Stereo Saw", {Part("Saw").left().tune(-5), Part("Saw Wide").right().tune(5)});

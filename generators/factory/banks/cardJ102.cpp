@@ -118,11 +118,11 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Gtr", "Bass Gtr", "Steel Gtr", C3);
-		bank.split("Bass|Jazz", "Fretless", "Jazz Gtr", C3);
-		bank.split("Bass|Elec", "Bass Gtr", "Clean Gtr", C3);
-		bank.split("Chd|Lead", "Power Chd", "Lead Gtr", C4);
-		bank.split("Nyl|Harp", "Nylon Gtr", "Harp", C5);
+		bank.split("Bass|Gtr", Part("Bass Gtr"), Part("Steel Gtr"), C3);
+		bank.split("Bass|Jazz", Part("Fretless"), Part("Jazz Gtr"), C3);
+		bank.split("Bass|Elec", Part("Bass Gtr"), Part("Clean Gtr"), C3);
+		bank.split("Chd|Lead", Part("Power Chd"), Part("Lead Gtr"), C4);
+		bank.split("Nyl|Harp", Part("Nylon Gtr"), Part("Harp"), C5);
 		bank.layer("Nylon+Str", "Nylon Gtr", "Gtr Pad");
 		bank.layer("Gtr x2", "Steel Gtr", "Folk Gtr", 6);
 		bank.layer("12 Str+", "12 String", "Jumbo");

@@ -31,17 +31,17 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Piano", "Finger Bs", "Grand", C3);
-		bank.split("Bass|EP", "Fretless", "E.Piano", C3);
-		bank.split("Slap|Brass", "Slap Bass", "Brass", C3);
-		bank.split("Synth|Lead", "Synth Bass", "Saw Lead", C3);
-		bank.split("Bass|Organ", "Finger Bs", "Jazz Organ", C3);
-		bank.split("Bass|Vibes", "Fretless", "Vibes", C3);
-		bank.split("Pad|Flute", "Warm Pad", "Flute", C5);
-		bank.split("Str|Tpt", "Strings", "Trumpet", C4);
-		bank.split("Pizz|Vln", "Pizzicato", "Violin", C4);
-		bank.split("Gtr|Sax", "Nylon Gtr", "Sax", C4);
-		bank.split("Sub|Synth", "Sub", "Synth", C3);
+		bank.split("Bass|Piano", Part("Finger Bs"), Part("Grand"), C3);
+		bank.split("Bass|EP", Part("Fretless"), Part("E.Piano"), C3);
+		bank.split("Slap|Brass", Part("Slap Bass"), Part("Brass"), C3);
+		bank.split("Synth|Lead", Part("Synth Bass"), Part("Saw Lead").voices(1), C3);
+		bank.split("Bass|Organ", Part("Finger Bs"), Part("Jazz Organ"), C3);
+		bank.split("Bass|Vibes", Part("Fretless"), Part("Vibes"), C3);
+		bank.split("Pad|Flute", Part("Warm Pad"), Part("Flute").voices(1), C5);
+		bank.split("Str|Tpt", Part("Strings"), Part("Trumpet").voices(1), C4);
+		bank.split("Pizz|Vln", Part("Pizzicato"), Part("Violin").voices(1), C4);
+		bank.split("Gtr|Sax", Part("Nylon Gtr"), Part("Sax").voices(1), C4);
+		bank.split("Sub|Synth", Part("Sub"), Part("Synth"), C3);
 		bank.layer("Piano+Str", "Grand", "Strings");
 		bank.layer("Piano+Pad", "Grand", "Warm Pad");
 		bank.layer("EP+Pad", "E.Piano", "Layer");
