@@ -25,6 +25,9 @@ namespace factory
 	// Peak amplitude a sound of this kind may reach on one note (1.0 = full scale).
 	float peakTarget(Loudness loudness);
 
+	// The gain of a whole number of decibels, the same on every machine.
+	float decibels(int dB);
+
 	// The engine's curves for a raw source level 0..100 and a patch volume 0..99.
 	float levelGain(int envLevel);
 	float volumeGain(int volume);

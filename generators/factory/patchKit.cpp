@@ -27,6 +27,15 @@ namespace factory
 			return std::clamp(kCentre + depth, 0, 100);
 		}
 
+		// A sustained source swells in; a struck one only loses its click, or it would lose the
+		// strike itself.
+		int softAttack(const velklib::SingleSource& source)
+		{
+			constexpr int kSwell = 28;
+			constexpr int kNoClick = 16; // 16 ms
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10 : std::max(source.envAttack, kNoClick);
+		}
+
 		void checkName(const std::string& name)
 		{
 			if (name.empty() || name.size() > velklib::kNameLength)
@@ -111,7 +120,7 @@ namespace factory
 		return *this;
 	}
 
-	Src& Src::velocity(int depth, int curve)
+	Src& Src::velocity(int depth, VelocityCurve curve)
 	{
 		m_source.levelModVel = centred(depth);
 		m_source.velCurve = curve;
@@ -276,6 +285,12 @@ namespace factory
 		return *this;
 	}
 
+	Patch& Patch::louder(int dB)
+	{
+		m_louder = dB;
+		return *this;
+	}
+
 	velklib::SinglePreset Patch::build() const
 	{
 		velklib::SinglePreset single = m_common;
@@ -290,58 +305,67 @@ namespace factory
 				single.sources[s].envLevel = 0;
 		}
 
-		const int volume = balancedVolume(levelSum(single), m_loudness);
+		const int volume = balancedVolume(levelSum(single) * decibels(-m_louder), m_loudness);
 		if (volume < 0)
 			designError(m_name + ": source levels too low for its kind of sound");
 		single.volume = static_cast<uint8_t>(volume);
 		return single;
 	}
 
+	namespace
+	{
+		// The treatment's sources and shared settings, before the timbre's level correction.
+		Patch treatSources(const Timbre& timbre, Treatment treatment)
+		{
+			Src a = timbre.a;
+			Src b = timbre.b;
+			const auto& sa = a.source();
+			const auto& sb = b.source();
+			switch (treatment)
+			{
+			case Treatment::Plain: break;
+			case Treatment::Soft:
+				a.attack(softAttack(sa)).release(sa.envRelease + 8).velocity(4);
+				b.attack(softAttack(sb) + 2).release(sb.envRelease + 8).velocity(4);
+				return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
+			case Treatment::Wide:
+			{
+				Src c = a, d = b;
+				a.cents(-8);
+				b.cents(-5);
+				c.cents(8);
+				d.cents(5);
+				return Patch(timbre.name + " Wide", timbre.loudness, {a, b, c, d});
+			}
+			case Treatment::Octave:
+			{
+				Src up = a, down = b;
+				up.octave(1).level(sa.envLevel - 8);
+				down.octave(-1).level(sb.envLevel - 6);
+				return Patch(timbre.name + " Oct", timbre.loudness, {a, b, up, down});
+			}
+			case Treatment::Echo:
+			{
+				constexpr int kQuarterSecond = 42;
+				Src c = a, d = b;
+				c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
+				d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
+				return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
+			}
+			case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
+			case Treatment::Hard:
+				a.velocity(30, Linear).velocityTime(-20).level(sa.envLevel + 4);
+				b.velocity(26, Linear).velocityTime(-20).level(sb.envLevel + 4);
+				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
+			case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
+			}
+			return Patch(timbre.name, timbre.loudness, {a, b});
+		}
+	}
+
 	Patch treat(const Timbre& timbre, Treatment treatment)
 	{
-		Src a = timbre.a;
-		Src b = timbre.b;
-		const auto& sa = a.source();
-		const auto& sb = b.source();
-		switch (treatment)
-		{
-		case Treatment::Plain: break;
-		case Treatment::Soft:
-			a.attack(std::max(sa.envAttack, 28) + 10).release(sa.envRelease + 8).velocity(4);
-			b.attack(std::max(sb.envAttack, 28) + 12).release(sb.envRelease + 8).velocity(4);
-			return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
-		case Treatment::Wide:
-		{
-			Src c = a, d = b;
-			a.cents(-8);
-			b.cents(-5);
-			c.cents(8);
-			d.cents(5);
-			return Patch(timbre.name + " Wide", timbre.loudness, {a, b, c, d});
-		}
-		case Treatment::Octave:
-		{
-			Src up = a, down = b;
-			up.octave(1).level(sa.envLevel - 8);
-			down.octave(-1).level(sb.envLevel - 6);
-			return Patch(timbre.name + " Oct", timbre.loudness, {a, b, up, down});
-		}
-		case Treatment::Echo:
-		{
-			constexpr int kQuarterSecond = 42;
-			Src c = a, d = b;
-			c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
-			d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
-			return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
-		}
-		case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
-		case Treatment::Hard:
-			a.velocity(36, 3).velocityTime(-20).level(sa.envLevel + 4);
-			b.velocity(30, 3).velocityTime(-20).level(sb.envLevel + 4);
-			return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
-		case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
-		}
-		return Patch(timbre.name, timbre.loudness, {a, b});
+		return treatSources(timbre, treatment).louder(timbre.louder);
 	}
 
 	Part::Part(std::string single) : m_single(std::move(single))
@@ -507,7 +531,8 @@ namespace factory
 		{
 			const velklib::MultiSection& section = multi.sections[k];
 			const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
-			const float peak = levelSum(single, section.level) * volumeGain(single.volume);
+			// A single made louder by ear still peaks no higher than the loudest kind may.
+			const float peak = std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
 			peaks[section.velocity].push_back(peak);
 			power[section.velocity] += peak * peak;
 		}

@@ -35,6 +35,14 @@ namespace factory
 	// The general shape.
 	Env adsr(int attack, int decay, int sustain, int release);
 
+	// The instrument's velocity curves that the library uses (0..7 in the record).
+	enum VelocityCurve
+	{
+		Eager = 0,  // soft notes keep much of their level
+		Linear = 2, // level follows velocity evenly
+		Steep = 3,  // soft notes fall far; full level only near the top
+	};
+
 	// One source. Sources follow the key at concert pitch, take part in vibrato and
 	// auto-bend, and react to velocity a little unless told otherwise.
 	class Src
@@ -49,7 +57,7 @@ namespace factory
 		Src& fixed(int note);
 		Src& noVibrato();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
-		Src& velocity(int depth, int curve = 0);
+		Src& velocity(int depth, VelocityCurve curve = Eager);
 		// Velocity changes the attack: negative depths make hard notes attack faster.
 		Src& velocityTime(int depth);
 		// Key scaling of level: positive depths soften low keys, negative depths high keys.
@@ -109,6 +117,11 @@ namespace factory
 		Patch& poly2();
 		Patch& keyCurve(int curve);
 		Patch& mute(unsigned source);
+		// The balance sees only the sources' levels: not how dense a wave is (a square sounds
+		// louder than a bell of the same peak), nor sources that never peak together (other
+		// pitches, velocity cross-fades). `dB` is what the ear corrects: louder, or softer when
+		// negative.
+		Patch& louder(int dB);
 
 		const std::string& name() const { return m_name; }
 		// The record with its balanced volume; stops the generator on a design error.
@@ -119,6 +132,7 @@ namespace factory
 		Loudness m_loudness;
 		std::vector<Src> m_sources;
 		velklib::SinglePreset m_common;
+		int m_louder = 0; // dB
 	};
 
 	// A base sound of two sources that the treatments below vary. Its name has at most five
@@ -129,12 +143,13 @@ namespace factory
 		Loudness loudness;
 		Src a;
 		Src b;
+		int louder = 0; // dB, as Patch::louder
 	};
 
 	enum class Treatment
 	{
 		Plain,  // the timbre as it is
-		Soft,   // slower attack, longer release, gentler velocity: " Soft"
+		Soft,   // softer onset (pads swell, struck sounds lose their click), longer release: " Soft"
 		Wide,   // four sources detuned against each other: " Wide"
 		Octave, // an octave above and below added: " Oct"
 		Echo,   // a quieter copy a quarter second later: " Echo"

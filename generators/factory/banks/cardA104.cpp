@@ -15,16 +15,16 @@ namespace factory
 		Patch bass(const char* name, w::Wave body, w::Wave sub, int decay, int sustain = 30)
 		{
 			return Patch(name, Pluck,
-			             {Src(body, 94, adsr(0, decay, sustain, 20)).octave(-1).velocity(20).noVibrato(),
-			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(10).noVibrato()});
+			             {Src(body, 94, adsr(0, decay, sustain, 20)).octave(-1).velocity(30).noVibrato(),
+			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(16).noVibrato()});
 		}
 
 		// A synth bass: two waves, a snappy decay.
 		Patch synthBass(const char* name, w::Wave a, w::Wave b, int decay, int cents)
 		{
 			return Patch(name, Pluck,
-			             {Src(a, 92, adsr(0, decay, 40, 18)).octave(-1).velocity(24).noVibrato(),
-			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).noVibrato()});
+			             {Src(a, 92, adsr(0, decay, 40, 18)).octave(-1).velocity(28).noVibrato(),
+			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).velocity(16).noVibrato()});
 		}
 
 		// A lead: wide bend, vibrato from wheel and pressure after a short delay.
@@ -48,23 +48,23 @@ namespace factory
 		    bass("Finger Bs", w::PullBass_105, w::RoundBass_60, 54),
 		    bass("Pick Bass", w::PickBass_58, w::PickBass_163, 50),
 		    bass("Pull Bass", w::PullBass_219, w::PullBass_106, 52, 20),
-		    bass("Round Bass", w::RoundBass_107, w::RoundBass_196, 56, 40),
+		    bass("Round Bass", w::RoundBass_107, w::RoundBass_196, 56, 40).louder(-2),
 		    bass("Slap Bass", w::SlapBass_108, w::SlapBass_109, 44, 20),
 		    bass("Slap Pop", w::SlapBass_110, w::SlapBass_108, 40, 10),
 		    bass("Fretless", w::Fretless_61, w::Fretless_62, 60, 50),
 		    bass("Fretless 2", w::Fretless_111, w::Fretless_112, 60, 50),
 		    bass("Digi Bass", w::DigiBass1_57, w::DigiBass2_59, 48),
-		    bass("Harmo Bass", w::BassHarmo, w::RoundBass_197, 50),
+		    bass("Harmo Bass", w::BassHarmo, w::RoundBass_197, 50).louder(-2),
 		    bass("Loop Bass", w::PullBassLoop, w::Sin1st, 54, 50),
 		    bass("Pick+Mute", w::PickBass_194, w::PickBass_195, 38, 10),
 		    synthBass("Synth Bass", w::SynthBass_113, w::SynthBass_114, 44, 6),
 		    synthBass("Saw Bass", w::Saw2, w::Saw4, 40, 9),
-		    synthBass("Sq Bass", w::Square2, w::Square4, 42, 5),
+		    synthBass("Sq Bass", w::Square2, w::Square4, 42, 5).louder(-4),
 		    synthBass("Digi Bs 2", w::DigiBass1_160, w::DigiBass2_161, 40, 4),
-		    synthBass("Acid Bass", w::Saw8, w::Square5, 34, 3),
-		    synthBass("Sub Bass", w::Sin1st, w::Triangle, 56, 2),
+		    synthBass("Acid Bass", w::Saw8, w::Square5, 34, 3).louder(-1),
+		    synthBass("Sub Bass", w::Sin1st, w::Triangle, 56, 2).louder(-3),
 		    synthBass("Wow Bass", w::DigiBass2_162, w::Saw6, 38, 12),
-		    synthBass("Hollow Bs", w::Square3, w::Sin2nd, 46, 4),
+		    synthBass("Hollow Bs", w::Square3, w::Sin2nd, 46, 4).louder(-2),
 		    Patch("Ring Bass", Pluck,
 		          {Src(w::Sin1st, 100, adsr(0, 40, 30, 18)).semitones(7).noVibrato(),
 		           Src(w::DigiBass1_192, 94, adsr(0, 46, 40, 18)).octave(-1).noVibrato()})
@@ -82,7 +82,7 @@ namespace factory
 		    lead("Saw Lead", w::Saw1, w::Saw3, 6),
 		    lead("Sq Lead", w::Square1, w::Square3, 5),
 		    lead("Sync Lead", w::Saw14, w::Saw17, 4),
-		    lead("Solo Synth", w::SynthSolo_74, w::SynthSolo_142, 5),
+		    lead("Solo Synth", w::SynthSolo_74, w::SynthSolo_142, 5).louder(3),
 		    lead("Fat Lead", w::Saw2, w::Saw2, 12, -1),
 		    lead("Whistle", w::Sin1st, w::Sin2nd, 2, 1),
 		    lead("Reed Lead", w::SynthSolo_143, w::Clarinet_116, 4),
@@ -90,7 +90,7 @@ namespace factory
 		    lead("Thin Lead", w::Saw16, w::Square5, 5),
 		    lead("Pipe Lead", w::Triangle, w::Sin3rd, 3),
 		    lead("Voice Lead", w::Voice1, w::Synth2_75, 6),
-		    lead("Digi Lead", w::Synth4_189, w::Synth4_190, 6),
+		    lead("Digi Lead", w::Synth4_189, w::Synth4_190, 6).louder(3),
 		    Patch("Screamer", Lead,
 		          {Src(w::FuzzMute, 80, struck(30, 18)), Src(w::Saw1, 92, adsr(6, 54, 86, 30)).velocity(14)})
 		        .bendRange(12)

@@ -14,8 +14,8 @@ namespace factory
 		Patch mallet(const char* name, w::Wave bar, w::Wave overtone, int decay, int overtoneInterval)
 		{
 			return Patch(name, Pluck,
-			             {Src(bar, 94, struck(decay, decay - 14)).velocity(22).keyTime(-10),
-			              Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, 2)});
+			             {Src(bar, 94, struck(decay, decay - 14)).velocity(34).keyTime(-10),
+			              Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, Linear)});
 		}
 
 		// A ring-modulated bell: a sine times a sine `interval` semitones (and cents) above, plus a
@@ -37,10 +37,10 @@ namespace factory
 		bank.add({
 		    mallet("Vibes", w::Vibe_51, w::Sin1st, 58, 24),
 		    mallet("Vibes 2", w::Vibe_99, w::Vibe_159, 60, 12),
-		    mallet("Marimba", w::Marimba_69, w::Sin1st, 44, 24),
-		    mallet("Marimba 2", w::Marimba_203, w::Marimba_69, 46, 12),
+		    mallet("Marimba", w::Marimba_203, w::Sin1st, 44, 24),
+		    mallet("Marimba 2", w::Marimba_69, w::Marimba_203, 46, 12),
 		    mallet("Xylophone", w::Xylophone_172, w::Sin3rd, 36, 12),
-		    mallet("Glocken", w::Glocken_66, w::Sin1st, 58, 24),
+		    mallet("Glocken", w::Glocken_66, w::Sin1st, 58, 24).louder(-1),
 		    mallet("Glock 2", w::Glocken_164, w::Glocken_165, 56, 12),
 		    mallet("Celesta", w::Tine_167, w::Sin2nd, 50, 12),
 		    mallet("Kalimba", w::Kalimba_178, w::Kalimba_179, 40, 12),
@@ -84,9 +84,9 @@ namespace factory
 		});
 		const Timbre timbres[] = {
 		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(20), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
-		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_203, 84, struck(40, 30)).octave(1)},
-		    {"Bells", Pluck, Src(w::TubeBell_169, 92, struck(64, 54)), Src(w::Bell, 84, struck(60, 52)).cents(6)},
-		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1)},
+		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_69, 84, struck(40, 30)).octave(1)},
+		    {"Bells", Pluck, Src(w::TubeBell_169, 92, struck(64, 54)), Src(w::Bell, 84, struck(60, 52)).cents(6), -2},
+		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1), -1},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);

@@ -34,7 +34,7 @@ namespace factory
 		    stack("Super Saw", w::Saw2, 14, adsr(10, 56, 80, 40)),
 		    stack("Saw Stack", w::Saw4, 10, adsr(16, 56, 80, 44)),
 		    stack("Sq Stack", w::Square2, 10, adsr(12, 56, 80, 40)),
-		    stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)),
+		    stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)).louder(3),
 		    stack("Trance Pad", w::Saw6, 12, held(34, 54), Pad),
 		    stack("Pulse Pad", w::Square5, 8, held(36, 54), Pad),
 		    stack("Digi Stack", w::Synth3_187, 10, adsr(14, 56, 76, 44)),
@@ -55,7 +55,8 @@ namespace factory
 		    evolving("Ocean", w::MelloPad, w::WhiteNoiseLoop, 66, 50),
 		    Patch("Sync Tone", Lead,
 		          {Src(w::Saw14, 90, adsr(8, 54, 84, 30)), Src(w::Saw19, 86, adsr(8, 54, 80, 30)).octave(1).cents(7)})
-		        .autoBend(30, 40),
+		        .autoBend(30, 40)
+		        .louder(4),
 		    Patch("Ring Tone", Lead,
 		          {Src(w::Sin1st, 100, held(4, 30)).semitones(11).cents(30), Src(w::Square1, 90, held(4, 30))})
 		        .ringMod12(),
@@ -112,7 +113,7 @@ namespace factory
 		});
 		const Timbre timbres[] = {
 		    {"Saw", Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7), Src(w::Saw4, 86, adsr(10, 56, 80, 40)).cents(7)},
-		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)), Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6)},
+		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)), Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6), -3},
 		    {"Digi", Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)), Src(w::Synth3_188, 86, adsr(12, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
