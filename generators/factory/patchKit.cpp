@@ -13,7 +13,8 @@ namespace factory
 		constexpr int kCentre = 50;
 		constexpr int kConcertCoarse = 84;  // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
-		constexpr int kDefaultVelocityDepth = 8;
+		constexpr int kHeldVelocityDepth = 8;
+		constexpr int kStruckVelocityDepth = 26;
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
@@ -86,7 +87,6 @@ namespace factory
 		m_source.envDecay = env.decay;
 		m_source.envSustain = env.sustain;
 		m_source.envRelease = env.release;
-		m_source.levelModVel = centred(kDefaultVelocityDepth);
 	}
 
 	Src& Src::octave(int octaves)
@@ -124,7 +124,19 @@ namespace factory
 	{
 		m_source.levelModVel = centred(depth);
 		m_source.velCurve = curve;
+		m_velocitySet = true;
 		return *this;
+	}
+
+	velklib::SingleSource Src::source(Loudness loudness) const
+	{
+		velklib::SingleSource source = m_source;
+		if (!m_velocitySet)
+		{
+			const bool struck = loudness == Loudness::Pluck || loudness == Loudness::Hit;
+			source.levelModVel = centred(struck ? kStruckVelocityDepth : kHeldVelocityDepth);
+		}
+		return source;
 	}
 
 	Src& Src::velocityTime(int depth)
@@ -300,7 +312,7 @@ namespace factory
 		// to four sources in the editor then starts from silent, sensibly tuned sources.
 		for (unsigned s = 0; s < velklib::kSourceCount; ++s)
 		{
-			single.sources[s] = m_sources[s % m_sources.size()].source();
+			single.sources[s] = m_sources[s % m_sources.size()].source(m_loudness);
 			if (s >= m_sources.size())
 				single.sources[s].envLevel = 0;
 		}

@@ -44,7 +44,8 @@ namespace factory
 	};
 
 	// One source. Sources follow the key at concert pitch, take part in vibrato and
-	// auto-bend, and react to velocity a little unless told otherwise.
+	// auto-bend, and react to velocity unless told otherwise: a little in sustained sounds,
+	// clearly in plucked and struck ones.
 	class Src
 	{
 	public:
@@ -73,9 +74,12 @@ namespace factory
 		Src& release(int release);
 
 		const velklib::SingleSource& source() const { return m_source; }
+		// The record, with the velocity response a sound of `loudness` has by default.
+		velklib::SingleSource source(Loudness loudness) const;
 
 	private:
 		velklib::SingleSource m_source;
+		bool m_velocitySet = false;
 	};
 
 	// A sine far below hearing (note -20 is 2.7 Hz). As a ring modulator (Patch::ringMod12 with

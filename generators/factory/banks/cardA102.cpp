@@ -65,7 +65,7 @@ namespace factory
 		    Patch("Pizz Oct", Pluck,
 		          {Src(w::Pizzicato, 94, struck(44, 26)).velocity(34), Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(30)}),
 		    Patch("Str Stab", Pluck,
-		          {Src(w::StringAttack, 92, struck(40, 24)), Src(w::Orchestra, 90, adsr(0, 44, 20, 28)).velocity(20)}),
+		          {Src(w::StringAttack, 92, struck(40, 24)), Src(w::StringSus, 90, struck(46, 28)).velocity(30)}),
 		    Patch("Str Swell", Pad,
 		          {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20), Src(w::String_85, 86, held(60, 54)).cents(8)}),
 		    Patch("Str+Voice", Pad,

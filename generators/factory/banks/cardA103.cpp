@@ -14,8 +14,8 @@ namespace factory
 		Patch brass(const char* name, w::Wave a, w::Wave b, int attack, int cents, int octaveB = 0)
 		{
 			return Patch(name, Lead,
-			             {Src(a, 88, adsr(attack, 56, 80, 32)).velocity(22, Linear).velocityTime(-14).cents(-cents),
-			              Src(b, 86, adsr(attack + 2, 56, 76, 32)).velocity(18).cents(cents).octave(octaveB)})
+			             {Src(a, 88, adsr(attack, 56, 80, 32)).velocity(30, Linear).velocityTime(-14).cents(-cents),
+			              Src(b, 86, adsr(attack + 2, 56, 76, 32)).velocity(22).cents(cents).octave(octaveB)})
 			    .autoBend(-20, 22, 14);
 		}
 
@@ -24,7 +24,7 @@ namespace factory
 		{
 			return Patch(name, Lead,
 			             {Src(breath, 72, adsr(0, 34, 10, 20)).octave(octave).velocity(20),
-			              Src(tone, 92, adsr(attack, 56, 86, 30)).octave(octave).velocity(14)})
+			              Src(tone, 92, adsr(attack, 56, 86, 30)).octave(octave).velocity(22)})
 			    .vibratoDelay(40)
 			    .pressureVibrato(2);
 		}

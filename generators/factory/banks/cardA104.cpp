@@ -61,7 +61,7 @@ namespace factory
 		    synthBass("Saw Bass", w::Saw2, w::Saw4, 40, 9),
 		    synthBass("Sq Bass", w::Square2, w::Square4, 42, 5).louder(-4),
 		    synthBass("Digi Bs 2", w::DigiBass1_160, w::DigiBass2_161, 40, 4),
-		    synthBass("Acid Bass", w::Saw8, w::Square5, 34, 3).louder(-1),
+		    synthBass("Acid Bass", w::Saw14, w::Square5, 34, 3),
 		    synthBass("Sub Bass", w::Sin1st, w::Triangle, 56, 2).louder(-3),
 		    synthBass("Wow Bass", w::DigiBass2_162, w::Saw6, 38, 12),
 		    synthBass("Hollow Bs", w::Square3, w::Sin2nd, 46, 4).louder(-2),

@@ -89,7 +89,7 @@ namespace factory
 		    Patch("Temple Blk", Hit,
 		          {Src(w::LogDrum_181, 94, struck(32, 24)).octave(1).noVibrato(), Src(w::Sin2nd, 80, struck(26, 20)).octave(1).noVibrato()}),
 		    Patch("Erhu", Lead,
-		          {Src(w::BowedString, 86, held(30, 34)), Src(w::Violin, 90, held(32, 36)).octave(1)})
+		          {Src(w::BowedString, 86, adsr(12, 40, 0, 30)).velocity(20), Src(w::Violin, 90, held(32, 36)).octave(1)})
 		        .solo()
 		        .autoBend(-20, 30)
 		        .vibratoDelay(30)
@@ -152,7 +152,7 @@ namespace factory
 		bank.multi("Steel Oct", {Part("Steel Oct").level(88), Part("Steel Echo").level(80)});
 		bank.multi("Koto Wide", {Part("Koto Wide").left(), Part("Koto Echo").right()});
 		bank.multi("Sitar Bend", {Part("Sitar Bend").level(88), Part("Sitar Mono").voices(1).level(80)});
-		bank.multi("Zither Pad", {Part("Zither").level(88), Part("Koto Soft").level(84)});
+		bank.multi("Zither Pad", {Part("Zither").level(88), Part("Koto Soft").level(84).transpose(12)});
 		bank.multi("Banjo Duo", {Part("Banjo").level(88), Part("Mandolin").level(84).transpose(12)});
 		return bank;
 	}

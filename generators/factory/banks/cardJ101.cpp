@@ -36,7 +36,7 @@ namespace factory
 		    stack("Sq Stack", w::Square2, 10, adsr(12, 56, 80, 40)),
 		    stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)).louder(3),
 		    stack("Trance Pad", w::Saw6, 12, held(34, 54), Pad),
-		    stack("Pulse Pad", w::Square5, 8, held(36, 54), Pad),
+		    stack("Pulse Pad", w::Square3, 8, held(36, 54), Pad),
 		    stack("Digi Stack", w::Synth3_187, 10, adsr(14, 56, 76, 44)),
 		    stack("Voice Stck", w::Voice2, 8, held(38, 56), Pad),
 		    stack("Saw Stab", w::Saw3, 12, struck(44, 26), Pluck),
