@@ -61,7 +61,8 @@ namespace factory
 		          {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30), Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
 		    Patch("Zap", Hit,
 		          {Src(w::Sin1st, 94, struck(34, 20)).octave(1), Src(w::Square3, 84, struck(30, 20)).octave(1)})
-		        .autoBend(45, 30),
+		        .autoBend(45, 30)
+		        .louder(-2),
 		    Patch("Laser", Hit,
 		          {Src(w::Saw1, 90, struck(40, 24)).octave(2), Src(w::Sin1st, 86, struck(40, 24)).octave(1)})
 		        .autoBend(50, 44),
@@ -88,7 +89,8 @@ namespace factory
 		    Patch("Siren", Lead,
 		          {Src(w::Sin1st, 94, held(10, 30)).octave(1), Src(w::Triangle, 86, held(10, 30)).octave(1)})
 		        .lfo(2, Tri)
-		        .vibrato(30),
+		        .vibrato(30)
+		        .louder(-3),
 		    Patch("Heartbeat", Hit,
 		          {Src(w::BassDrum, 96, struck(30, 24)).fixed(46), Src(w::BassDrum, 90, struck(30, 24)).fixed(46).delay(44)}),
 		    Patch("Ghost", Pad,
