@@ -158,8 +158,8 @@ namespace factory
 		bank.multi("Duo 1+2", {Part("Finger Bs").channel(1), Part("Saw Lead").channel(2)});
 		bank.multi("Bass 1-4", {Part("Finger Bs").channel(1), Part("Slap Bass").channel(2), Part("Synth Bass").channel(3),
 		                        Part("Fretless").channel(4)});
-		bank.multi("Lead 1-4", {Part("Saw Lead").channel(1), Part("Sq Lead").channel(2), Part("Sync Lead").channel(3),
-		                        Part("Solo Synth").channel(4)});
+		bank.multi("Lead 1-4", {Part("Saw Lead").channel(1), Part("Sq Lead").channel(2), Part("Sync Lead").channel(3).left(),
+		                        Part("Solo Synth").channel(4).right()});
 		bank.multi("Mono Bass", {Part("Bass").voices(1).keys(0, C3 - 1), Part("Lead Bend").voices(1).keys(C3, 127)});
 		bank.multi("Stereo Ld", {Part("Lead").left().tune(-4), Part("Lead Wide").right().tune(4)});
 		bank.multi("Oct Bass", {Part("Bass").level(88), Part("Bass Oct").level(84)});
