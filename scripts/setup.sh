@@ -9,5 +9,6 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 
-# The main job: list the example patch collection that ships with the project.
-build/tools/velkora-syx/velkora-syx list examples/starter-bank.mid
+# The main job: play the demo piece through the engine into a WAV file.
+build/tools/velkora-render/velkora-render --quiet examples/demo/velkora-demo.mid build/velkora-demo.wav
+echo "setup: the demo is in build/velkora-demo.wav"
