@@ -83,7 +83,7 @@ namespace factory
 		    ringBell("Bowl", 14, -30, 74, w::OrientalBell_121),
 		});
 		const Timbre timbres[] = {
-		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(20), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
+		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
 		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_69, 84, struck(40, 30)).octave(1)},
 		    {"Bells", Pluck, Src(w::TubeBell_169, 92, struck(64, 54)), Src(w::Bell, 84, struck(60, 52)).cents(6), -2},
 		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1), -1},
