@@ -110,7 +110,8 @@ namespace factory
 		    Patch("Sample&Hld", Lead,
 		          {Src(w::Square3, 88, adsr(8, 54, 86, 28)), Src(w::Saw6, 86, adsr(8, 54, 80, 28))})
 		        .lfo(40, Random)
-		        .vibrato(22),
+		        .vibrato(22)
+		        .louder(-2),
 		    Patch("Ring Lead", Lead,
 		          {Src(w::Sin1st, 100, held(4, 28)).semitones(19), Src(w::Saw3, 90, adsr(4, 54, 86, 28))})
 		        .ringMod12()

@@ -118,7 +118,7 @@ namespace factory
 		const Timbre timbres[] = {
 		    {"Hit", Hit, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4), Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
 		    {"Noise", Pad, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::OmnibusLoop4, 80, held(40, 50))},
-		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(), Src(w::Square3, 82, struck(30, 20)).octave(1), -2},
+		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(), Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
