@@ -9,7 +9,7 @@ namespace factory
 {
 	namespace
 	{
-		constexpr float kMultiPeak = 0.6f;
+		constexpr float kMultiPeak = 0.56f;
 
 		// The highest volume 0..99 at which `peak` x volumeGain(volume) stays at or below `target`.
 		int highestVolume(float peak, float target)

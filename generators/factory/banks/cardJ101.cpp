@@ -141,8 +141,8 @@ namespace factory
 		bank.multi("Digi Wide", {Part("Digi Wide").left(), Part("Digi Echo").right()});
 		bank.multi("Tex 1-4", {Part("Evolver").channel(1), Part("Dawn").channel(2), Part("Glacier").channel(3),
 		                       Part("Nebula").channel(4)});
-		bank.multi("Synth 1-4", {Part("Super Saw").channel(1), Part("Sq Stack").channel(2), Part("Saw Mono").channel(3),
-		                         Part("Digi Stack").channel(4)});
+		bank.multi("Synth 1-4", {Part("Super Saw").channel(1), Part("Sq Stack").channel(2), Part("Saw Mono").channel(3).left(),
+		                         Part("Digi Stack").channel(4).right()});
 		bank.multi("Big Stack", {Part("Super Saw").level(80), Part("Hoover").level(80), Part("Trance Pad").level(80)});
 		bank.multi("Mono Synth", {Part("Saw Mono").voices(1), Part("Pulse Mono").voices(1).level(80).transpose(-12)});
 		bank.multi("Oct Synth", {Part("Saw Oct").level(88), Part("Pulse Oct").level(84)});
