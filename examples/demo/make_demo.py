@@ -251,7 +251,7 @@ def midi_file():
     # First bar, program (None: the start-up single), bank select, channel volume, music.
     scenes = [
         (0, None, None, 90, lambda: grand_intro(keys)),
-        (4, MULTI + 0, None, 100, lambda: bass_and_piano(keys)),
+        (4, MULTI + 0, None, 115, lambda: bass_and_piano(keys)),
         (8, MULTI + 23, None, 127, lambda: rock_band(bass, organ, lead, brass, drums)),
         (14, TIMPANI, None, 96, lambda: timpani_roll(keys)),
         (16, 15, CARD_A102, 52, lambda: string_swells(keys)),
