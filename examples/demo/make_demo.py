@@ -23,8 +23,12 @@ Run it from anywhere: python3 examples/demo/make_demo.py
 """
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+sys.dont_write_bytecode = True
+from make_examples import chunk, var_len  # noqa: E402  (the examples' MIDI file helpers)
 
 PPQ = 480
 BPM = 100
@@ -99,19 +103,6 @@ class Track:
         return chunk(b"MTrk", bytes(out))
 
 
-def var_len(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, 0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(out)
-
-
-def chunk(kind, data):
-    return kind + struct.pack(">I", len(data)) + data
-
-
 def grand_intro(keys):
     """Bars 1-4: broken chords of C, Am, F and G, soft at first and firmer every bar."""
     chords = [(36, [60, 64, 67, 72]), (33, [57, 60, 64, 69]), (29, [53, 57, 60, 65]), (31, [55, 59, 62, 67])]
@@ -163,29 +154,23 @@ def rock_band(bass, organ, lead, brass, drums):
             organ.chord(ORGAN, voicings[i], 80, bar, 0, 3.9)
         drum_bar(drums, bar, fill=last)
 
-    # The guitar: a phrase that bends up a whole tone and sings with the wheel.
-    lead.note(LEAD, 72, 96, 9, 2, 0.9)
-    lead.note(LEAD, 74, 100, 9, 3, 0.9)
-    lead.note(LEAD, 76, 110, 10, 0, 1.9)
-    lead.ramp(lambda v, b, t: lead.control(LEAD, 1, v, b, t), 0, 90, 10, 0.5, 1.4, 14)
-    lead.control(LEAD, 1, 0, 10, 2)
-    lead.note(LEAD, 74, 90, 10, 2, 0.45)
-    lead.note(LEAD, 72, 88, 10, 2.5, 0.45)
-    lead.note(LEAD, 71, 92, 10, 3, 0.9)
-    lead.note(LEAD, 74, 110, 11, 0, 1.9)
-    lead.ramp(lambda v, b, t: lead.bend(LEAD, v, b, t), CENTRE_BEND, FULL_BEND, 11, 0.25, 0.5, 12)
-    lead.ramp(lambda v, b, t: lead.bend(LEAD, v, b, t), FULL_BEND, CENTRE_BEND, 11, 1.4, 0.5, 12)
-    lead.note(LEAD, 71, 96, 11, 2, 0.9)
-    lead.note(LEAD, 67, 92, 11, 3, 0.9)
-    lead.note(LEAD, 69, 104, 12, 0, 2.9)
-    lead.ramp(lambda v, b, t: lead.control(LEAD, 1, v, b, t), 0, 110, 12, 0.5, 2.0, 20)
-    lead.control(LEAD, 1, 0, 12, 3)
-    lead.note(LEAD, 72, 100, 12, 3, 0.9)
-    lead.note(LEAD, 77, 112, 13, 0, 1.4)
-    lead.note(LEAD, 76, 100, 13, 1.5, 0.45)
-    lead.note(LEAD, 74, 116, 13, 2, 1.2)
-    lead.ramp(lambda v, b, t: lead.bend(LEAD, v, b, t), CENTRE_BEND, FULL_BEND, 13, 2.1, 0.4, 8)
-    lead.bend(LEAD, CENTRE_BEND, 13, 3.7)
+    # The guitar's phrase (key, velocity, bar, beat, beats): the long notes sing with the
+    # wheel's vibrato, two others bend up a whole tone.
+    phrase = [(72, 96, 9, 2, 0.9), (74, 100, 9, 3, 0.9), (76, 110, 10, 0, 1.9), (74, 90, 10, 2, 0.45),
+              (72, 88, 10, 2.5, 0.45), (71, 92, 10, 3, 0.9), (74, 110, 11, 0, 1.9), (71, 96, 11, 2, 0.9),
+              (67, 92, 11, 3, 0.9), (69, 104, 12, 0, 2.9), (72, 100, 12, 3, 0.9), (77, 112, 13, 0, 1.4),
+              (76, 100, 13, 1.5, 0.45), (74, 116, 13, 2, 1.2)]
+    for key, velocity, bar, beat, beats in phrase:
+        lead.note(LEAD, key, velocity, bar, beat, beats)
+    wheel = lambda v, b, t: lead.control(LEAD, 1, v, b, t)  # noqa: E731
+    bend = lambda v, b, t: lead.bend(LEAD, v, b, t)  # noqa: E731
+    for bar, beat, beats, depth in [(10, 0.5, 1.4, 90), (12, 0.5, 2.0, 110)]:
+        lead.ramp(wheel, 0, depth, bar, beat, beats, 16)
+        wheel(0, bar, beat + beats + 0.1)
+    lead.ramp(bend, CENTRE_BEND, FULL_BEND, 11, 0.25, 0.5, 12)
+    lead.ramp(bend, FULL_BEND, CENTRE_BEND, 11, 1.4, 0.5, 12)
+    lead.ramp(bend, CENTRE_BEND, FULL_BEND, 13, 2.1, 0.4, 8)
+    bend(CENTRE_BEND, 13, 3.7)
 
     # Brass stabs off the beat, and the band's last hit.
     brass.chord(BRASS, [65, 69, 72], 104, 9, 3.5, 0.4)

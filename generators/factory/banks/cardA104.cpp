@@ -135,18 +135,17 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Lead", Part("Finger Bs"), Part("Saw Lead").voices(1), C3);
-		bank.split("Slap|Lead", Part("Slap Bass"), Part("Sync Lead").voices(1), C3);
-		bank.split("Synth|Sq", Part("Synth Bass"), Part("Sq Lead").voices(1), C3);
-		bank.split("Fretl|Sax", Part("Fretless"), Part("Reed Lead").voices(1), C3);
-		bank.split("Acid|Ring", Part("Acid Bass"), Part("Ring Lead").voices(1), C3);
-		bank.split("Upright|W", Part("Upright Bs"), Part("Whistle").voices(1), C3);
-		bank.split("Sub|Fat", Part("Sub Bass"), Part("Fat Lead").voices(1), C3);
-		bank.split("Pick|Gtr", Part("Pick Bass"), Part("Guitar Ld").voices(1), C3);
-		bank.split("Round|Dig", Part("Round Bass"), Part("Digi Lead").voices(1), C3);
-		bank.split("Wow|Glide", Part("Wow Bass"), Part("Glide Lead").voices(1), C3);
-		bank.split("Bass|Voice", Part("Ac Bass"), Part("Voice Lead").voices(1), C3);
-		bank.split("Ring|Oct", Part("Ring Bass"), Part("Oct Lead").voices(1), C3);
+		// A bass for the left hand below C3, a lead above it one note at a time.
+		const char* const bassAndLead[][3] = {
+		    {"Bass|Lead", "Finger Bs", "Saw Lead"},  {"Slap|Lead", "Slap Bass", "Sync Lead"},
+		    {"Synth|Sq", "Synth Bass", "Sq Lead"},   {"Fretl|Sax", "Fretless", "Reed Lead"},
+		    {"Acid|Ring", "Acid Bass", "Ring Lead"}, {"Upright|W", "Upright Bs", "Whistle"},
+		    {"Sub|Fat", "Sub Bass", "Fat Lead"},     {"Pick|Gtr", "Pick Bass", "Guitar Ld"},
+		    {"Round|Dig", "Round Bass", "Digi Lead"}, {"Wow|Glide", "Wow Bass", "Glide Lead"},
+		    {"Bass|Voice", "Ac Bass", "Voice Lead"}, {"Ring|Oct", "Ring Bass", "Oct Lead"},
+		};
+		for (const auto& [name, bass, lead] : bassAndLead)
+			bank.split(name, Part(bass), Part(lead).voices(1), C3);
 		bank.layer("Bass Stack", "Synth Bass", "Sub Bass");
 		bank.layer("Slap Layer", "Slap Bass", "Slap Pop");
 		bank.layer("Lead Stack", "Saw Lead", "Sq Lead", 6);
