@@ -20,8 +20,8 @@ namespace
 {
 	constexpr int kBlockSize = 416;    // 8.3 ms at the engine's rate
 	constexpr int kWindowBlocks = 12;  // the loudness window: 4992 samples, 100 ms
-	constexpr int kHoldBlocks = 240;   // 2 s, past the slowest attack
-	constexpr int kReleaseBlocks = 120; // at most 1 s of release
+	constexpr int kHoldBlocks = 180;   // 1.5 s: the slowest attacks have reached their level
+	constexpr int kReleaseBlocks = 30; // at most 0.25 s of release
 	constexpr uint8_t kMiddleC = 60;
 	constexpr uint8_t kVelocity = 100;
 	constexpr double kPeakLimit = -1.0; // dBFS
