@@ -25,9 +25,13 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 python3 "$root/benchmarks/fluidsynth/make_held_notes.py" "$work" "$seconds" 0 "$notes"
 
-cpu() { # user+system seconds of a command
-	/usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1
-	awk '{printf "%.3f", $1 + $2}' "$work/time"
+cpu() { # user+system seconds of a command: the least of three runs, the one least disturbed
+	local best=""
+	for _ in 1 2 3; do
+		/usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1
+		best=$(awk -v best="$best" '{t = $1 + $2; if (best == "" || t < best) best = t; printf "%.3f", best}' "$work/time")
+	done
+	echo "$best"
 }
 velkora() { cpu "$render" --quiet --rate 44100 --tail 0 "$work/held-$1-velkora.mid" "$work/v.wav"; }
 fluid() { cpu fluidsynth -ni -q -g 0.3 -r 44100 -F "$work/f.wav" "$soundfont" "$work/held-$1-fluidsynth.mid"; }
