@@ -36,14 +36,17 @@ namespace velklib
 			engine.processAudio(outputs, channelCount, sampleCount, events);
 			return;
 		}
+		if (channelCount == 0)
+			return;
+		// Every pass renders new engine samples, so the converter gives output within a few passes.
 		int done = 0;
 		while (done < sampleCount)
 		{
 			for (int c = 0; c < channelCount; ++c)
 				channelPointers[c] = outputs[c] + done;
 			const int produced = processResample(channelPointers.data(), channelCount, sampleCount - done, events);
-			if (produced <= 0)
-				break; // the converter holds back nothing forever; never spin
+			if (produced < 0)
+				break; // a converter error
 			done += produced;
 		}
 		for (int c = 0; c < channelCount; ++c)
@@ -64,8 +67,10 @@ namespace velklib
 
 	int Resampler::processResample(float** outputs, int channelCount, int hostSamples, std::vector<SMidiEvent>& events)
 	{
-		const int needed = static_cast<int>(engineToHost * static_cast<float>(hostSamples) + 0.5f);
+		// At least one new sample: the converter holds back the input its filter still needs
+		// (a few dozen samples), which a short host block would otherwise never give it.
 		const int kept = static_cast<int>(buffers[0].size());
+		const int needed = std::max(static_cast<int>(engineToHost * static_cast<float>(hostSamples) + 0.5f), kept + 1);
 
 		// Offsets count from the start of this pass's window, which begins with the kept
 		// samples; the engine counts from its first newly rendered sample.
