@@ -421,7 +421,11 @@ namespace velklib
 		if (in.empty())
 			return false;
 		Lock lock(m_engineMutex);
-		return m_engine.loadState(in);
+		const bool restored = m_engine.loadState(in);
+		// The stored values replace the ones the restored presets brought, without a
+		// notification of their own: the cache, the editor and the host learn them here.
+		updateParametersFromEngine();
+		return restored;
 	}
 
 	void Plugin::setEditor(IEditor* editor)
