@@ -280,36 +280,6 @@ void MyVSTAudioEffect::followActivePreset(PlayMode kind, uint32_t index)
 	updateDisplay();
 }
 
-void MyVSTAudioEffect::onSingleModified(uint32_t index)
-{
-	updateDisplay();
-}
-
-void MyVSTAudioEffect::onActiveSingleModified(uint32_t index)
-{
-	updateDisplay();
-}
-
-void MyVSTAudioEffect::onSinglesModified(uint32_t first, uint32_t count)
-{
-	updateDisplay();
-}
-
-void MyVSTAudioEffect::onMultiModified(uint32_t index)
-{
-	updateDisplay();
-}
-
-void MyVSTAudioEffect::onActiveMultiModified(uint32_t index)
-{
-	updateDisplay();
-}
-
-void MyVSTAudioEffect::onMultisModified(uint32_t first, uint32_t count)
-{
-	updateDisplay();
-}
-
 void MyVSTAudioEffect::onPlayModeChanged()
 {
 	setNumPrograms(static_cast<VstInt32>(m_plugin.getPresetCount()));

@@ -65,15 +65,16 @@ public:
 	vst2::VstInt32 getChunk(void** data, bool isPreset) override;
 	vst2::VstInt32 setChunk(void* data, vst2::VstInt32 byteSize, bool isPreset) override;
 
-	// velklib::IPluginListener: called with the facade's lock held, on the thread holding it
+	// velklib::IPluginListener: called with the facade's lock held, on the thread holding it.
+	// A changed preset changes a program name: the host reads them again.
 	void onActiveSingleChanged(uint32_t index) override;
-	void onSingleModified(uint32_t index) override;
-	void onActiveSingleModified(uint32_t index) override;
-	void onSinglesModified(uint32_t first, uint32_t count) override;
+	void onSingleModified(uint32_t index) override { updateDisplay(); }
+	void onActiveSingleModified(uint32_t index) override { updateDisplay(); }
+	void onSinglesModified(uint32_t first, uint32_t count) override { updateDisplay(); }
 	void onActiveMultiChanged(uint32_t index) override;
-	void onMultiModified(uint32_t index) override;
-	void onActiveMultiModified(uint32_t index) override;
-	void onMultisModified(uint32_t first, uint32_t count) override;
+	void onMultiModified(uint32_t index) override { updateDisplay(); }
+	void onActiveMultiModified(uint32_t index) override { updateDisplay(); }
+	void onMultisModified(uint32_t first, uint32_t count) override { updateDisplay(); }
 	void sendMidi(const velklib::SMidiEvent& event) override;
 	void onParameterChanged(velklib::EParam param, float value) override;
 	void serializeCustomData(std::vector<uint8_t>& out) override {}
