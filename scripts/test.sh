@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit tests (release build), the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of every fuzz
-# target, and a build of the library from a parent CMake project.
+# target, the two-thread stress test under ThreadSanitizer, and a build of the
+# library from a parent CMake project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,6 +38,12 @@ for fuzzer in build-sanitize/fuzz/fuzz_*; do
 		exit "$status"
 	fi
 done
+
+step "thread sanitizer: two threads sharing one plug-in"
+cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELKORA_SANITIZERS=thread
+cmake --build build-thread --target velkora_stress_tests
+TSAN_OPTIONS="halt_on_error=1" build-thread/tests/velkora_stress_tests
 
 step "library as part of a parent CMake project"
 cmake -S tests/parent-project -B build-parent -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -230,14 +230,25 @@ namespace velklib
 		{
 			return param >= first && param < first + static_cast<int>(kNameLength);
 		}
+
+		// As a parameter, a name position past the end of a short name (a terminator) or
+		// with a character outside the parameter's range holds a space.
+		int nameCharacterValue(int character)
+		{
+			return character >= ' ' && character <= 127 ? character : ' ';
+		}
 	}
 
 	bool ParameterConverter::getValue(int& value, EParam param, const SinglePreset& preset)
 	{
-		if (visitSingleField(preset, param, plainReader(value)))
-			return true;
-		LOG("ERROR: Unknown parameter ", static_cast<int32_t>(param));
-		return false;
+		if (!visitSingleField(preset, param, plainReader(value)))
+		{
+			LOG("ERROR: Unknown parameter ", static_cast<int32_t>(param));
+			return false;
+		}
+		if (isNameCharacter(param, Param_Name01))
+			value = nameCharacterValue(value);
+		return true;
 	}
 
 	bool ParameterConverter::toSingle(SinglePreset& preset, EParam param, int value)
@@ -253,7 +264,11 @@ namespace velklib
 
 	bool ParameterConverter::getValue(int& value, EParam param, const MultiPreset& preset)
 	{
-		return visitMultiField(preset, param, plainReader(value));
+		if (!visitMultiField(preset, param, plainReader(value)))
+			return false;
+		if (isNameCharacter(param, Param_MultiName01))
+			value = nameCharacterValue(value);
+		return true;
 	}
 
 	bool ParameterConverter::toMulti(MultiPreset& preset, EParam param, int value)

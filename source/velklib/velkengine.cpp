@@ -82,21 +82,32 @@ namespace velklib
 	{
 		float* channels[kMaxChannels];
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);
-		std::copy(outputs, outputs + channelCount, channels);
-
 		size_t cursor = 0;
-		for (int s = 0; s < sampleCount; ++s)
+		int s = 0;
+		while (s < sampleCount)
 		{
+			// Every sample: parameter changes first, then the MIDI events that are due.
 			parameterManager.process();
 			applyParameterChanges();
 			// Events behind the current sample (an unsorted list) are late: dispatch them at once.
 			while (cursor < events.size() && events[cursor].offset <= s)
 				processMidiEvent(events[cursor++]);
+
+			// Then the audio, for as many samples as nothing changes: up to the next event,
+			// a single sample while parameters are being smoothed.
+			int end = std::min(sampleCount, s + kMaxRun);
+			if (parameterManager.hasPending())
+				end = s + 1;
+			else if (cursor < events.size())
+				end = std::min(end, std::max(events[cursor].offset, s + 1));
+			const int count = end - s;
 			for (int c = 0; c < channelCount; ++c)
-				*channels[c] = 0.0f;
-			multi.process(channels, channelCount);
-			for (int c = 0; c < channelCount; ++c)
-				++channels[c];
+			{
+				channels[c] = outputs[c] + s;
+				std::fill_n(channels[c], count, 0.0f);
+			}
+			multi.process(channels, channelCount, count);
+			s = end;
 		}
 		return cursor;
 	}

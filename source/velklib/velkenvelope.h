@@ -79,11 +79,11 @@ namespace velklib
 
 	inline bool Env::advance(float& output)
 	{
-		++counter;
 		switch (state)
 		{
 		case Delay:
-			if (counter < delaySamples)
+			// Only the delay reads the sample count, so only the delay keeps it.
+			if (++counter < delaySamples)
 				return false;
 			output = enterAttack();
 			return true;

@@ -88,7 +88,7 @@ namespace velklib
 
 	Multi::Multi(Engine& engine)
 	    : engine(engine), singleModeMulti(makeSingleModeMulti()),
-	      voiceStorage(std::make_unique<VoiceStorage[]>(kVoicePoolSize))
+	      voiceStorage(std::make_unique_for_overwrite<VoiceStorage[]>(kVoicePoolSize))
 	{
 		noteProcessors.reserve(16);
 		for (uint8_t c = 0; c < 16; ++c)
@@ -295,57 +295,80 @@ namespace velklib
 		return count;
 	}
 
-	void Multi::updateSectionState(uint32_t section)
+	void Multi::updateSectionState(uint32_t section, int count)
 	{
 		const SinglePreset& single = getSingle(section);
 		const MidiState& midi = engine.midiStates[resolveChannel(section)];
 		SectionState& state = sectionStates[section];
-		const float lfoValue = state.lfo.process(single, engine.getProcessingSamplerate(), midi.modWheel);
-		state.vibrato = Vibrato::process(single, lfoValue, midi.pressure, midi.modWheel);
+		const float rate = engine.getProcessingSamplerate();
+		for (int j = 0; j < count; ++j)
+		{
+			const float lfoValue = state.lfo.process(single, rate, midi.modWheel);
+			state.vibrato[j] = Vibrato::process(single, lfoValue, midi.pressure, midi.modWheel);
+		}
 		state.pitchBend = static_cast<float>(engine.getPitchBendRange()) * midi.pitchBend;
 		const float depth = pressureToFreq(static_cast<uint8_t>(std::abs(single.pressureToFreq - 50)));
 		state.pressureFreq = midi.pressure * (single.pressureToFreq < 50 ? -depth : depth);
+		state.fineTune = engine.getFineTune();
 	}
 
-	void Multi::processVoices(float* sums, VoiceList& list, const SectionState& state)
+	void Multi::processVoices(SlotSums& sums, VoiceList& list, const SectionState& state, int count)
 	{
 		for (Voice* voice = list.front(); voice;)
 		{
 			Voice* next = voice->next;
-			voice->process(sums, state);
-			if (voice->isFinished())
+			if (voice->process(sums, state, count))
 				deleteVoice(list, voice);
 			voice = next;
 		}
 	}
 
-	void Multi::mixSection(uint32_t section, const float* sums, float** outputs, int channelCount, OutputMode mode) const
+	void Multi::mixSection(uint32_t section, const SlotSums& sums, float** outputs, int channelCount, OutputMode mode,
+	                       int count) const
 	{
-		const uint8_t channel = resolveChannel(section);
-		const MidiState& midi = engine.midiStates[channel];
+		const MidiState& midi = engine.midiStates[resolveChannel(section)];
 		const float gain = volume(getSingle(section).volume) * midi.volume;
-		switch (mode)
+		if (mode == OutputMode::SourceOutputs)
 		{
-		case OutputMode::SourceOutputs:
 			for (int k = 0; k < 4; ++k)
-				*outputs[k] += sums[k] * gain;
+				for (int j = 0; j < count; ++j)
+					outputs[k][j] += sums[k][j] * gain;
 			return;
-		case OutputMode::SectionOutputs:
-			*outputs[std::min<int>(static_cast<int>(section), channelCount - 1)] +=
-			    gain * (sums[0] + sums[1] + sums[2] + sums[3]);
-			return;
-		case OutputMode::Stereo:
-			break;
 		}
-		const float mono = gain * (sums[0] + sums[1] + sums[2] + sums[3]);
-		const int output = current.sections[section].output;
-		if (output != Right)
-			*outputs[0] += mono * midi.panLeft;
-		if (output != Left && channelCount > 1)
-			*outputs[1] += mono * midi.panRight;
+		float* left = nullptr;
+		float* right = nullptr;
+		float leftGain = 1.0f;
+		float rightGain = 1.0f;
+		if (mode == OutputMode::SectionOutputs)
+		{
+			// Fewer outputs than sections: the higher sections share the last one.
+			left = outputs[std::min<int>(static_cast<int>(section), channelCount - 1)];
+		}
+		else
+		{
+			const int output = current.sections[section].output;
+			if (output != Right)
+			{
+				left = outputs[0];
+				leftGain = midi.panLeft;
+			}
+			if (output != Left && channelCount > 1)
+			{
+				right = outputs[1];
+				rightGain = midi.panRight;
+			}
+		}
+		for (int j = 0; j < count; ++j)
+		{
+			const float mono = gain * (sums[0][j] + sums[1][j] + sums[2][j] + sums[3][j]);
+			if (left)
+				left[j] += mode == OutputMode::SectionOutputs ? mono : mono * leftGain;
+			if (right)
+				right[j] += mono * rightGain;
+		}
 	}
 
-	void Multi::process(float** outputs, int channelCount)
+	void Multi::process(float** outputs, int channelCount, int count)
 	{
 		const EngineConfig& config = engine.getConfig();
 		OutputMode mode = OutputMode::SectionOutputs;
@@ -355,21 +378,24 @@ namespace velklib
 			mode = OutputMode::SourceOutputs;
 
 		for (uint32_t i = 0; i < activeSectionCount; ++i)
-			updateSectionState(activeSections[i]);
+			updateSectionState(activeSections[i], count);
 
 		for (uint32_t s = 0; s < kSectionCount; ++s)
 		{
 			if (voices[s].empty() && stolenVoices[s].empty())
 				continue;
-			float sums[4] = {};
-			processVoices(sums, voices[s], sectionStates[s]);
-			processVoices(sums, stolenVoices[s], sectionStates[s]);
-			mixSection(s, sums, outputs, channelCount, mode);
+			SlotSums sums;
+			for (auto& slot : sums)
+				std::fill_n(slot.begin(), count, 0.0f);
+			processVoices(sums, voices[s], sectionStates[s], count);
+			processVoices(sums, stolenVoices[s], sectionStates[s], count);
+			mixSection(s, sums, outputs, channelCount, mode, count);
 		}
 
 		const float master = volume(static_cast<uint8_t>(current.volume));
 		for (int c = 0; c < channelCount; ++c)
-			*outputs[c] *= master;
+			for (int j = 0; j < count; ++j)
+				outputs[c][j] *= master;
 	}
 
 	Voice* Multi::allocateVoice()

@@ -2,9 +2,9 @@
 
 #include "base/staticArray.h"
 #include "parameter.h"
-#include "velklfo.h"
 #include "velknoteProcessor.h"
 #include "velkpreset.h"
+#include "velksectionState.h"
 #include "velkvoice.h"
 
 #include <cstdint>
@@ -14,15 +14,6 @@
 namespace velklib
 {
 	class Engine;
-
-	// Runtime state of one multi section, computed once per sample and read by its voices.
-	struct SectionState
-	{
-		Lfo lfo;
-		float vibrato = 0.0f;      // semitones
-		float pitchBend = 0.0f;    // semitones
-		float pressureFreq = 0.0f; // semitones
-	};
 
 	// The voices of one section, oldest first; linked through the voices themselves so
 	// that stealing and removal move nothing.
@@ -70,8 +61,9 @@ namespace velklib
 		void killAllVoices();
 		uint32_t getActiveVoiceCount() const;
 
-		// Adds one sample of every section into the outputs (already cleared by the engine).
-		void process(float** outputs, int channelCount);
+		// Adds `count` samples (at most kMaxRun) of every section into the outputs, which
+		// the engine has cleared. No event and no parameter change falls inside them.
+		void process(float** outputs, int channelCount, int count);
 
 	private:
 		enum class OutputMode
@@ -91,9 +83,10 @@ namespace velklib
 		void stopVoicesForNote(uint32_t section, uint8_t note, uint8_t velocity, bool remove);
 		void mapChannelsToSections();
 		uint8_t resolveChannel(uint32_t section) const;
-		void updateSectionState(uint32_t section);
-		void mixSection(uint32_t section, const float* sums, float** outputs, int channelCount, OutputMode mode) const;
-		void processVoices(float* sums, VoiceList& list, const SectionState& state);
+		void updateSectionState(uint32_t section, int count);
+		void mixSection(uint32_t section, const SlotSums& sums, float** outputs, int channelCount, OutputMode mode,
+		                int count) const;
+		void processVoices(SlotSums& sums, VoiceList& list, const SectionState& state, int count);
 
 		Voice* allocateVoice();
 		void deleteVoice(VoiceList& list, Voice* voice);

@@ -40,7 +40,7 @@ namespace velklib
 	}
 
 	Source::Source(const Engine& engine, const SinglePreset& single, uint8_t index)
-	    : engine(&engine), single(&single), index(index)
+	    : engine(&engine), single(&single), index(index), settings(&getSource())
 	{
 	}
 
@@ -131,12 +131,11 @@ namespace velklib
 		level = envLevel(static_cast<uint8_t>(m * static_cast<float>(sectionLevel) + 0.5f));
 	}
 
-	float Source::currentLevel(const Voice& voice) const
+	float Source::currentLevel(float pressure) const
 	{
-		const int modPressure = getSource().levelModPressure;
+		const int modPressure = settings->levelModPressure;
 		if (modPressure == 50)
 			return level;
-		const float pressure = engine->midiStates[voice.getChannel()].pressure;
 		int p = static_cast<int>(127.0f * pressure + 0.5f);
 		if (modPressure < 50)
 			p = 127 - p;
@@ -145,49 +144,112 @@ namespace velklib
 		                  0.0f, 1.0f);
 	}
 
-	void Source::updateIncrement(float currentPitch)
+	uint32_t Source::incrementFor(float currentPitch) const
 	{
-		cachedPitch = currentPitch;
 		const float frequency = 440.0f * fastpow2((currentPitch - 69.0f) / 12.0f);
-		increment = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
+		return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(frequency) * incrementPerHz));
 	}
 
-	float Source::process(float& envelopeOut, const Voice& voice, const SectionState& state)
+	float Source::pitchAt(float pitchOffset, const SectionState& state) const
 	{
-		float envelope = 0.0f;
-		if (!env.advance(envelope))
-		{
-			envelopeOut = 0.0f;
-			return 0.0f;
-		}
-
-		const uint32_t i = phase >> shift;
-		const float a = data[i];
-		const float b = data[(i + 1) & (length - 1)];
-		const float frac = static_cast<float>(phase - (i << shift)) * invPhaseUnit;
-		const float sample = (a + (b - a) * frac) * (1.0f / 128.0f);
-
-		envelopeOut = currentLevel(voice) * envelope;
-
-		const SingleSource& src = getSource();
 		float current = pitch;
-		if (src.vibABend)
-			current += voice.getPitchOffset();
+		if (settings->vibABend)
+			current += pitchOffset;
 		current += state.pitchBend;
-		if (src.pressureToFreq)
+		if (settings->pressureToFreq)
 			current += state.pressureFreq;
-		current += engine->getFineTune();
+		current += state.fineTune;
 		while (minPitch > current)
 			current += 12.0f;
-		if (current != cachedPitch)
-			updateIncrement(current);
+		return current;
+	}
 
-		const bool wasFinished = finished;
-		const uint32_t previous = phase;
-		phase += increment;
-		if (phase < previous && !loop)
-			finished = true;
-		return wasFinished ? 0.0f : sample;
+	int Source::process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
+	                    const SectionState& state, float* __restrict raw, float* __restrict envelopes)
+	{
+		// Within a stretch the level and the switches hold; only the envelope, the
+		// oscillator and the voice's pitch offset move from sample to sample. The
+		// oscillator runs on local copies, written back at the end.
+		const float currentLevelNow = currentLevel(pressure);
+		const int8_t* const table = data;
+		const uint32_t mask = length - 1;
+		const uint32_t indexShift = shift;
+		const uint32_t fractionMask = phaseUnit - 1;
+		const float toFraction = invPhaseUnit;
+		uint32_t position = phase;
+		uint32_t step = increment;
+		float stepPitch = cachedPitch;
+		bool ended = finished;
+
+		const auto readTable = [&] {
+			const uint32_t i = position >> indexShift;
+			const float a = table[i];
+			const float b = table[(i + 1) & mask];
+			// The fraction is below 2^31: a signed conversion is exact and cheaper.
+			const float frac = static_cast<float>(static_cast<int32_t>(position & fractionMask)) * toFraction;
+			return ended ? 0.0f : (a + (b - a) * frac) * (1.0f / 128.0f);
+		};
+		const auto retune = [&](float current) {
+			if (current == stepPitch)
+				return;
+			stepPitch = current;
+			step = incrementFor(current);
+		};
+		int finishedAt = count;
+		// A one-shot table ends when the phase wraps: the source is finished from this sample on.
+		const auto advanceOscillator = [&](int j) {
+			const uint32_t previous = position;
+			position += step;
+			if (position < previous && !loop && !ended)
+			{
+				ended = true;
+				finishedAt = std::min(finishedAt, j);
+			}
+		};
+
+		if (env.getState() == Env::Sustain && (steadyOffsets || !settings->vibABend))
+		{
+			// Held at a steady pitch: envelope and step stay as they are for the whole stretch.
+			float envelope = 0.0f;
+			env.advance(envelope);
+			const float level = currentLevelNow * envelope;
+			retune(pitchAt(pitchOffsets[0], state));
+			if (ended)
+				finishedAt = 0;
+			for (int j = 0; j < count; ++j)
+			{
+				raw[j] = readTable();
+				envelopes[j] = level;
+				advanceOscillator(j);
+			}
+		}
+		else
+		{
+			for (int j = 0; j < count; ++j)
+			{
+				float envelope = 0.0f;
+				if (env.advance(envelope))
+				{
+					raw[j] = readTable();
+					envelopes[j] = currentLevelNow * envelope;
+					retune(pitchAt(pitchOffsets[j], state));
+					advanceOscillator(j);
+				}
+				else
+				{
+					// Still in its delay: silent, and the oscillator stands still.
+					raw[j] = 0.0f;
+					envelopes[j] = 0.0f;
+				}
+				if (finishedAt == count && (ended || env.isFinished()))
+					finishedAt = j;
+			}
+		}
+		phase = position;
+		increment = step;
+		cachedPitch = stepPitch;
+		finished = ended;
+		return finishedAt;
 	}
 
 	void Source::onNoteOff(uint8_t)

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "velkconversion.h"
 #include "velkenvelope.h"
 #include "velkpreset.h"
+#include "velksectionState.h"
 
 #include <cstdint>
 
 namespace velklib
 {
 	class Engine;
-	class Voice;
-	struct SectionState;
 
 	// One oscillator and envelope of a voice: plays a waveform of the wave ROM at the
 	// pitch of the note and the source settings, shaped by its envelope and a level
@@ -23,8 +23,13 @@ namespace velklib
 		// `transpose`, `tune` and `level` are the multi section's.
 		void init(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
-		// One sample: returns the raw wave sample (-1..1) and stores envelope x level in `envelopeOut`.
-		float process(float& envelopeOut, const Voice& voice, const SectionState& state);
+		// Renders `count` samples of a stretch: the raw wave samples (-1..1) into `raw` and
+		// envelope x level into `envelopes`. `pitchOffsets` holds the voice's vibrato and
+		// auto-bend offset of every sample (`steadyOffsets`: all the same), `pressure` is
+		// the voice's channel pressure. Returns the first sample after which the source is
+		// finished, or `count`.
+		int process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
+		            const SectionState& state, float* __restrict raw, float* __restrict envelopes);
 
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
@@ -37,12 +42,17 @@ namespace velklib
 		void initTable(uint8_t waveIndex);
 		void initEnvelope(uint8_t note, uint8_t vel);
 		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
-		float currentLevel(const Voice& voice) const;
-		void updateIncrement(float currentPitch);
+		float currentLevel(float pressure) const;
+		uint32_t incrementFor(float currentPitch) const;
+		// Semitones of the current sample: note-time pitch plus what modulates it now.
+		float pitchAt(float pitchOffset, const SectionState& state) const;
 
 		const Engine* engine = nullptr;
 		const SinglePreset* single = nullptr;
 		uint8_t index = 0;
+		// The settings the per-sample path reads, checked once: edits of the single
+		// change what they hold, never where they are.
+		const SingleSource* settings = nullptr;
 
 		float pitch = 0.0f; // semitones on the MIDI note scale (69 = 440 Hz), set at note start
 		uint8_t velocity = 0;

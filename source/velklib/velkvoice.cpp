@@ -21,7 +21,8 @@ namespace velklib
 
 	Voice::Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
 	             float sampleRate, int transpose, int tune, int level, uint32_t elapsed)
-	    : engine(engine), single(&single), note(note), velocity(velocity), channel(channel),
+	    : engine(engine), channelState(engine.midiStates[channel & 15]), single(&single), note(note), velocity(velocity),
+	      channel(channel),
 	      invSampleRate(1.0f / sampleRate), elapsed(elapsed)
 	{
 		initAutoBend();
@@ -53,43 +54,65 @@ namespace velklib
 			const uint32_t i = sourceCount++;
 			gains[i] = single->sourceMute[pos] ? 0.0f : 1.0f;
 			slots[i] = pos;
-			const bool modulated = (pos == 1 && single->ampModS1S2 != 0) || (pos == 3 && single->ampModS3S4 != 0);
-			if (modulated)
-				amPairs[amPairCount++] = {i, i - 1};
+			modulatedByPrevious[i] = (pos == 1 && single->ampModS1S2 != 0) || (pos == 3 && single->ampModS3S4 != 0);
 			sources[i] = Source(engine, *single, static_cast<uint8_t>(pos));
 			sources[i].init(note, velocity, sampleRate, transpose, tune, level);
 		}
 	}
 
-	void Voice::process(float* sums, const SectionState& state)
+	void Voice::computePitchOffsets(std::array<float, kMaxRun>& offsets, const SectionState& state, int count) const
 	{
 		if (single->autoBendTime == 0)
 		{
-			pitchOffset = state.vibrato;
+			std::copy_n(state.vibrato.begin(), count, offsets.begin());
+			return;
 		}
-		else
+		// The bend falls from its full depth to 0 over the bend time in steps of 1/128
+		// semitone, then the vibrato fades in over twice the bend time.
+		for (int j = 0; j < count; ++j)
 		{
-			const float c = static_cast<float>(elapsed) * invSampleRate * invAutoBendTime;
+			const float c = static_cast<float>(elapsed + static_cast<uint32_t>(j)) * invSampleRate * invAutoBendTime;
 			const float fall = std::clamp(1.0f - c, 0.0f, 1.0f);
 			const float rise = std::clamp((c - 1.0f) * 0.5f, 0.0f, 1.0f);
-			pitchOffset = std::trunc(fall * autoBendDepth * 128.0f) / 128.0f + rise * state.vibrato;
+			offsets[j] = std::trunc(fall * autoBendDepth * 128.0f) / 128.0f + rise * state.vibrato[j];
 		}
-		processVoices(sums, state);
-		++elapsed;
 	}
 
-	void Voice::processVoices(float* sums, const SectionState& state)
+	bool Voice::process(SlotSums& sums, const SectionState& state, int count)
 	{
+		std::array<float, kMaxRun> offsets;
+		computePitchOffsets(offsets, state, count);
+
+		const bool steadyOffsets =
+		    std::all_of(offsets.begin() + 1, offsets.begin() + count, [&](float offset) { return offset == offsets[0]; });
+
+		std::array<std::array<float, kMaxRun>, 4> raw;
+		std::array<std::array<float, kMaxRun>, 4> envelopes;
+		int lastToFinish = -1;
 		for (uint32_t i = 0; i < sourceCount; ++i)
-			samples[i] = sources[i].process(envs[i], *this, state);
-		for (uint32_t p = 0; p < amPairCount; ++p)
-			samples[amPairs[p].target] *= samples[amPairs[p].modulator];
+			lastToFinish = std::max(lastToFinish, sources[i].process(count, offsets.data(), steadyOffsets,
+			                                                         channelState.pressure, state, raw[i].data(),
+			                                                         envelopes[i].data()));
+		// Finished once every source is: the samples after that one are not heard.
+		const bool finished = lastToFinish < count;
+		const int heard = finished ? lastToFinish + 1 : count;
+
 		const float* mix = engine.getSourceMixGains();
 		for (uint32_t i = 0; i < sourceCount; ++i)
 		{
 			const uint32_t slot = slots[i];
-			sums[slot] += samples[i] * mix[slot] * envs[i] * gains[i];
+			// A pair's modulator is the source created just before, its raw wave the factor.
+			const float* modulator = modulatedByPrevious[i] ? raw[i - 1].data() : nullptr;
+			for (int j = 0; j < heard; ++j)
+			{
+				const float sample = modulator ? raw[i][j] * modulator[j] : raw[i][j];
+				sums[slot][j] += sample * mix[slot] * envelopes[i][j] * gains[i];
+			}
 		}
+		if (count > 0)
+			pitchOffset = offsets[count - 1];
+		elapsed += static_cast<uint32_t>(count);
+		return finished;
 	}
 
 	void Voice::onNoteOff(uint8_t velocity)
@@ -106,11 +129,4 @@ namespace velklib
 		keyHeld = false;
 	}
 
-	bool Voice::isFinished() const
-	{
-		for (uint32_t i = 0; i < sourceCount; ++i)
-			if (!sources[i].isFinished())
-				return false;
-		return true;
-	}
 }

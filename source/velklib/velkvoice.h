@@ -1,6 +1,8 @@
 #pragma once
 
+#include "velksectionState.h"
 #include "velksource.h"
+#include "velktypes.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +10,6 @@
 namespace velklib
 {
 	class Engine;
-	struct SectionState;
 
 	// One sounding note of a multi section: two or four sources, amplitude modulation
 	// between source pairs, the note's auto-bend and the fade-in of the vibrato.
@@ -23,14 +24,15 @@ namespace velklib
 		Voice(const Voice&) = delete;
 		Voice& operator=(const Voice&) = delete;
 
-		// One sample into the four per-slot sums.
-		void process(float* sums, const SectionState& state);
+		// Adds `count` samples of the stretch into the per-slot sums. True when the voice
+		// has finished: it then added its samples up to the one in which it finished.
+		bool process(SlotSums& sums, const SectionState& state, int count);
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
-		bool isFinished() const;
 
 		uint8_t getNote() const { return note; }
 		uint8_t getChannel() const { return channel; }
+		const MidiState& getChannelState() const { return channelState; }
 		bool isKeyHeld() const { return keyHeld; }
 		uint32_t getElapsed() const { return elapsed; }
 		float getPitchOffset() const { return pitchOffset; }
@@ -40,17 +42,12 @@ namespace velklib
 		Voice* next = nullptr;
 
 	private:
-		struct AmPair
-		{
-			uint32_t target;
-			uint32_t modulator;
-		};
-
-		void processVoices(float* sums, const SectionState& state);
+		void computePitchOffsets(std::array<float, kMaxRun>& offsets, const SectionState& state, int count) const;
 		void initAutoBend();
 		void createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
 		const Engine& engine;
+		const MidiState& channelState; // the controllers of the voice's channel
 		const SinglePreset* single;
 		uint8_t note;
 		uint8_t velocity;
@@ -59,18 +56,16 @@ namespace velklib
 
 		std::array<Source, 4> sources;
 		uint32_t sourceCount = 0;
-		std::array<AmPair, 2> amPairs{};
-		uint32_t amPairCount = 0;
-		std::array<float, 4> samples{};
-		std::array<float, 4> envs{};
-		std::array<float, 4> gains{};
+		// Amplitude modulation pairs: a source multiplied by the raw wave of the one created before it.
+		std::array<bool, 4> modulatedByPrevious{};
+		std::array<float, 4> gains{}; // 0 for a muted source that exists only to modulate
 		std::array<uint32_t, 4> slots{};
 
 		uint32_t elapsed;
 		float autoBendTime = 0.0f; // seconds
 		float invAutoBendTime = 0.0f;
 		float autoBendDepth = 0.0f; // semitones
-		float pitchOffset = 0.0f;   // semitones, read by the sources
+		float pitchOffset = 0.0f;   // semitones, the vibrato and auto-bend offset of the latest sample
 		bool keyHeld = true;
 	};
 }

@@ -214,9 +214,20 @@ namespace velklib
 			return false;
 		}
 		sampleRate = static_cast<int>(data.sampleRate);
+		// Unsigned to signed is b - 128, which on a byte flips its top bit: eight at a time.
 		samples.resize(data.dataSize);
-		for (uint32_t i = 0; i < data.dataSize; ++i)
-			samples[i] = static_cast<int8_t>(data.samples[i] - 128);
+		const uint8_t* from = data.samples;
+		int8_t* to = samples.data();
+		size_t i = 0;
+		for (; i + 8 <= data.dataSize; i += 8)
+		{
+			uint64_t eight;
+			std::memcpy(&eight, from + i, 8);
+			eight ^= 0x8080808080808080ull;
+			std::memcpy(to + i, &eight, 8);
+		}
+		for (; i < data.dataSize; ++i)
+			to[i] = static_cast<int8_t>(from[i] ^ 0x80);
 		return true;
 	}
 }

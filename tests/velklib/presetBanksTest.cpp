@@ -1,3 +1,4 @@
+#include "support/engineSupport.h"
 #include "support/logCapture.h"
 #include "velklib/velkbanks.h"
 #include "velklib/velksysex.h"
@@ -13,38 +14,6 @@ using namespace velklib;
 
 namespace
 {
-	// Records every notification as one line of text, in order.
-	class RecordingListener : public IEngineListener
-	{
-	public:
-		std::vector<std::string> calls;
-		std::vector<SMidiEvent> sent;
-
-		void onActiveSingleChanged(uint32_t index) override { record("activeSingleChanged", index); }
-		void onSingleModified(uint32_t index) override { record("singleModified", index); }
-		void onSinglesModified(uint32_t first, uint32_t count) override
-		{
-			record("singlesModified", first, count);
-		}
-		void onActiveSingleModified(uint32_t index) override { record("activeSingleModified", index); }
-		void onActiveMultiChanged(uint32_t index) override { record("activeMultiChanged", index); }
-		void onMultiModified(uint32_t index) override { record("multiModified", index); }
-		void onMultisModified(uint32_t first, uint32_t count) override { record("multisModified", first, count); }
-		void onActiveMultiModified(uint32_t index) override { record("activeMultiModified", index); }
-		void onParameterChanged(EParam, float) override {}
-		void sendMidi(const SMidiEvent& event) override { sent.push_back(event); }
-		void serializeCustomData(std::vector<uint8_t>&) override {}
-		void deserializeCustomData(const std::vector<uint8_t>&) override {}
-		void onPlayModeChanged() override {}
-		void onConfigChanged() override {}
-
-	private:
-		void record(const std::string& what, uint32_t a, int64_t b = -1)
-		{
-			calls.push_back(what + " " + std::to_string(a) + (b >= 0 ? " " + std::to_string(b) : ""));
-		}
-	};
-
 	// The engine's side of the banks: its hooks only leave a trace in the same call list.
 	class TestBanks : public PresetBanks
 	{

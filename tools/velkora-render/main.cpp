@@ -140,6 +140,7 @@ namespace
 		const bool progress = isatty(STDERR_FILENO) && limit > static_cast<int64_t>(10 * options.rate);
 
 		std::vector<float> interleaved;
+		interleaved.reserve(static_cast<size_t>(limit + kBlockSize) * static_cast<size_t>(channels));
 		std::vector<std::vector<float>> block(static_cast<size_t>(channels), std::vector<float>(kBlockSize));
 		std::vector<float*> pointers;
 		for (auto& channel : block)
