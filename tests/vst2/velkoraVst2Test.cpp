@@ -304,12 +304,10 @@ TEST_F(VelkoraVst2, ControllersThatMoveParametersReachTheHostAsAutomation)
 
 TEST_F(VelkoraVst2, ABankChunkRestoresTheWholeInstrumentInAFreshInstance)
 {
-	// Presets whose names fill all ten characters: a shorter factory name is padded with
-	// zeros, which its name parameters report below 0 and a restored state keeps at 0.
-	render(*plugin, {sysex(0, singleDump("Kept Names", velklib::InternalLower, 34))}, kBlock);
+	render(*plugin, {sysex(0, singleDump("Kept", velklib::InternalLower, 34))}, kBlock);
 	ASSERT_TRUE(plugin->setProgram(34));
 	plugin->setParameter(kModeParameter, 1.0);
-	ASSERT_TRUE(plugin->setProgram(18));
+	ASSERT_TRUE(plugin->setProgram(12));
 	plugin->setParameter(velklib::Param_MultiS1Level, 0.3);
 	std::vector<uint8_t> state;
 	ASSERT_TRUE(plugin->saveState(state));
@@ -317,13 +315,13 @@ TEST_F(VelkoraVst2, ABankChunkRestoresTheWholeInstrumentInAFreshInstance)
 	auto restored = load();
 	ASSERT_TRUE(restored->loadState(state));
 	EXPECT_EQ(restored->programCount(), plugin->programCount());
-	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 18);
+	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 12);
 	for (int32_t index = 0; index < plugin->parameterCount(); ++index)
 		EXPECT_EQ(restored->getParameter(index), plugin->getParameter(index)) << "parameter " << index;
 	restored->setParameter(kModeParameter, 0.0);
 	plugin->setParameter(kModeParameter, 0.0);
 	EXPECT_EQ(restored->programName(34), plugin->programName(34));
-	EXPECT_NE(restored->programName(34).find("Kept Names"), std::string::npos);
+	EXPECT_NE(restored->programName(34).find("Kept"), std::string::npos);
 	// The original has rendered before: so must the copy, for the same timing of events.
 	render(*restored, {}, kBlock);
 	EXPECT_EQ(render(*restored, kPhrase, kPhraseLength), render(*plugin, kPhrase, kPhraseLength));
