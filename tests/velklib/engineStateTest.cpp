@@ -183,3 +183,22 @@ TEST_F(EngineStateTest, StoredBlobsOfEveryVersionLoad)
 		EXPECT_EQ(loaded.engine->singles.size(), Engine::singleCount()) << f.file;
 	}
 }
+
+// Fails: a state restored in single mode keeps the single's sections on the channel they
+// listened to before, so a project saved with omni off on channel 5 plays on channel 1
+// until the setting or the play mode changes again.
+TEST_F(EngineStateTest, DISABLED_TheRestoredReceiveChannelPlaysInSingleMode)
+{
+	EngineHarness saving;
+	Engine::Config config;
+	config.midiReceiveOmni = 0;
+	config.midiReceiveChannel = 4;
+	saving.engine->setConfig(config);
+	const auto blob = saved(*saving.engine);
+	for (const auto& [status, sounds] : {std::pair{uint8_t{0x94}, true}, std::pair{uint8_t{0x90}, false}})
+	{
+		EngineHarness loaded;
+		ASSERT_TRUE(loaded.engine->loadState(blob));
+		EXPECT_EQ(peakOf(loaded.render(2000, {midi(status, 60, 127)})[0]) > 0.1f, sounds) << int{status};
+	}
+}
