@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine: installs the packages, builds
-# the project and runs the main job.
+# the project, runs the main job and installs the plug-ins for the current user.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -9,8 +9,16 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 
-# The VST 2.4 plug-in, for the current user where Linux hosts look for it (~/.vst).
-cmake --install build --component vst2
-
 # The main job: list the example patch collection that ships with the project.
 build/tools/velkora-syx/velkora-syx list examples/starter-bank.mid
+
+# Install the VST3 plug-in for the current user, where Linux hosts look for it.
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Velkora.vst3"
+cp -r build/source/vst3/Velkora.vst3 "$HOME/.vst3/"
+echo "installed $HOME/.vst3/Velkora.vst3"
+
+# The VST 2.4 plug-in, where Linux hosts look for the current user's: ~/.vst.
+mkdir -p "$HOME/.vst"
+cp build/source/vst2/velkora_vst2.so "$HOME/.vst/"
+echo "installed $HOME/.vst/velkora_vst2.so"

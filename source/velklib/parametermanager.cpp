@@ -1,5 +1,7 @@
 #include "parametermanager.h"
 
+#include <algorithm>
+
 namespace velklib
 {
 	namespace
@@ -45,7 +47,8 @@ namespace velklib
 			return false;
 		const CParam& descriptor = g_params[param];
 		realValue[param] = real;
-		normalized[param] = (real - descriptor.m_min) / (descriptor.m_max - descriptor.m_min);
+		// Raw values beyond the range (the zeros that end a short name) still give hosts 0..1.
+		normalized[param] = std::clamp((real - descriptor.m_min) / (descriptor.m_max - descriptor.m_min), 0.0f, 1.0f);
 		setIntParam(param, real, smooth);
 		return true;
 	}

@@ -37,7 +37,14 @@ namespace velklib
 			return;
 		}
 		if (channelCount == 0)
+		{
+			// Nothing to fill, but the engine's time and the block's events go on.
+			for (auto& event : events)
+				event.offset = static_cast<int32_t>(static_cast<float>(event.offset) * engineToHost);
+			engine.processAudio(outputs, 0, static_cast<int>(engineToHost * static_cast<float>(sampleCount) + 0.5f), events);
+			events.clear();
 			return;
+		}
 		// Every pass renders new engine samples, so the converter gives output within a few passes.
 		int done = 0;
 		while (done < sampleCount)

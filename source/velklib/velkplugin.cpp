@@ -330,12 +330,18 @@ namespace velklib
 			return false;
 		cached.store(value, std::memory_order_relaxed);
 		Lock lock(m_engineMutex);
-		m_engine.setParameter(param, value, true);
-		PluginToEditorEvent event;
-		event.param = param;
-		event.value = value;
-		sendEditorEvent(event);
-		return true;
+		const bool accepted = m_engine.setParameter(param, value, true);
+		if (accepted)
+		{
+			PluginToEditorEvent event;
+			event.param = param;
+			event.value = value;
+			sendEditorEvent(event);
+		}
+		// The engine may keep another value (a parameter of the other play mode refused, the
+		// play mode reported while it switches): that one is cached and told back.
+		updateParameterFromEngine(param);
+		return accepted;
 	}
 
 	std::string Plugin::getParameterName(EParam param)

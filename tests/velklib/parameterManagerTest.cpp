@@ -94,3 +94,12 @@ TEST(ParameterManager, ManyOverlappingChangesAllLand)
 		EXPECT_FLOAT_EQ(manager.getCurrent(p), d.m_min + (p % 2 ? 0.25f : 0.75f) * (d.m_max - d.m_min)) << p;
 	}
 }
+
+TEST(ParameterManager, TheZeroEndingAShortNameGivesHostsAValueWithinRange)
+{
+	ParameterManager manager;
+	ASSERT_TRUE(manager.setVSTParamReal(Param_Name06, 0.0f, false));
+	EXPECT_EQ(manager.getNormalized(Param_Name06), 0.0f);
+	ASSERT_TRUE(manager.setVSTParamReal(Param_Name06, 200.0f, false));
+	EXPECT_EQ(manager.getNormalized(Param_Name06), 1.0f);
+}

@@ -11,18 +11,22 @@ using Result = Sysex::SysexResult;
 
 namespace
 {
-	SinglePreset namedSingle(const char* name)
+	template <typename Preset>
+	Preset named(const std::string& name)
 	{
-		SinglePreset single;
-		std::strncpy(single.name, name, kNameLength);
-		return single;
+		Preset preset;
+		name.copy(preset.name, kNameLength);
+		return preset;
 	}
 
-	MultiPreset namedMulti(const char* name)
+	SinglePreset namedSingle(const std::string& name)
 	{
-		MultiPreset multi;
-		std::strncpy(multi.name, name, kNameLength);
-		return multi;
+		return named<SinglePreset>(name);
+	}
+
+	MultiPreset namedMulti(const std::string& name)
+	{
+		return named<MultiPreset>(name);
 	}
 
 	// A factory-style bank: singles 1-32, singles 33-64 and the 32 multis as three all-block dumps.
@@ -32,8 +36,8 @@ namespace
 		std::vector<MultiPreset> multis;
 		for (int i = 0; i < 32; ++i)
 		{
-			singles.push_back(namedSingle(("Single " + std::to_string(i)).c_str()));
-			multis.push_back(namedMulti(("Multi " + std::to_string(i)).c_str()));
+			singles.push_back(namedSingle("Single " + std::to_string(i)));
+			multis.push_back(namedMulti("Multi " + std::to_string(i)));
 		}
 		std::vector<uint8_t> upper, lower, multiBytes;
 		EXPECT_TRUE(Sysex::writeSingles(upper, singles, 0, InternalUpper, 0));

@@ -28,6 +28,7 @@ namespace pluginhost
 		bool automatable = false;
 		bool readOnly = false;
 		bool isProgramChange = false;
+		bool midiMapped = false; // carries a MIDI controller: its value follows the MIDI stream, not the state
 	};
 
 	class IHostedPlugin
@@ -36,8 +37,13 @@ namespace pluginhost
 		virtual ~IHostedPlugin() = default;
 
 		virtual std::string name() const = 0;
-		// Prepares processing; false when the plug-in refuses the set-up.
+		// Prepares processing; false when the plug-in refuses the set-up. The main output
+		// bus is active, and further buses until `outputCount` channels are there.
 		virtual bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) = 0;
+		// The same with the output buses chosen one by one (entry i for bus i, missing
+		// entries inactive); the active buses' channels make outputCount() in bus order.
+		virtual bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) = 0;
+		virtual int32_t outputBusCount() const = 0;
 		virtual int32_t outputCount() const = 0;
 
 		virtual int32_t parameterCount() const = 0;

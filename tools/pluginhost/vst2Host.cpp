@@ -68,6 +68,12 @@ namespace pluginhost
 
 			std::string name() const override;
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
+			// A VST 2.4 plug-in has one set of outputs and no buses to choose.
+			bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) override
+			{
+				return !activeOutputBuses.empty() && activeOutputBuses[0] && setup(sampleRate, maxBlockSize, m_outputCount);
+			}
+			int32_t outputBusCount() const override { return 1; }
 			int32_t outputCount() const override { return m_outputCount; }
 
 			int32_t parameterCount() const override { return m_effect->numParams; }

@@ -1,4 +1,5 @@
 #include "pluginhost/pluginHost.h"
+#include "pluginhost/vst3HostObjects.h"
 
 #include "platform/vst3/vst3Object.h"
 #include "platform/vst3/vst3Stream.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <map>
 
@@ -19,22 +19,7 @@ namespace pluginhost
 	namespace
 	{
 		using namespace vst3;
-
-		// Host objects that live as long as the hosted plug-in uses them: the harness owns
-		// them, so reference counts do not.
-		template <typename Interface>
-		class HostOwned : public Interface
-		{
-		public:
-			tresult queryInterface(const TUID iid, void** obj) override
-			{
-				if (answerInterface<FUnknown>(iid, obj, this) || answerInterface<Interface>(iid, obj, this))
-					return kResultOk;
-				return noInterface(obj);
-			}
-			uint32 addRef() override { return 1; }
-			uint32 release() override { return 1; }
-		};
+		using namespace vst3objects;
 
 		// The UI thread's run loop, one per process as in a real host. Timers run on the
 		// rendered time: process() advances it after every block.
@@ -140,158 +125,6 @@ namespace pluginhost
 			tresult createInstance(TUID cid, TUID iid, void** obj) override { return noInterface(obj); }
 		};
 
-		// Records what the plug-in asks of its host: edits go to the processor like a host's
-		// automation; restarts are carried out before the next block.
-		class ComponentHandler : public HostOwned<IComponentHandler>, public IUnitHandler
-		{
-		public:
-			explicit ComponentHandler(std::map<ParamID, ParamValue>& pendingChanges) : m_pendingChanges(pendingChanges) {}
-
-			tresult queryInterface(const TUID iid, void** obj) override
-			{
-				if (answerInterface<IUnitHandler>(iid, obj, this))
-					return kResultOk;
-				return HostOwned::queryInterface(iid, obj);
-			}
-			uint32 addRef() override { return 1; }
-			uint32 release() override { return 1; }
-
-			tresult beginEdit(ParamID id) override { return kResultOk; }
-			tresult performEdit(ParamID id, ParamValue valueNormalized) override
-			{
-				m_pendingChanges[id] = valueNormalized;
-				return kResultOk;
-			}
-			tresult endEdit(ParamID id) override { return kResultOk; }
-			tresult restartComponent(int32 flags) override
-			{
-				m_restartFlags |= flags;
-				return kResultOk;
-			}
-			int32 takeRestartFlags() { return std::exchange(m_restartFlags, 0); }
-
-			tresult notifyUnitSelection(UnitID unitId) override { return kResultOk; }
-			tresult notifyProgramListChange(ProgramListID listId, int32 programIndex) override { return kResultOk; }
-
-		private:
-			std::map<ParamID, ParamValue>& m_pendingChanges;
-			int32 m_restartFlags = 0;
-		};
-
-		class ParamValueQueue : public HostOwned<IParamValueQueue>
-		{
-		public:
-			explicit ParamValueQueue(ParamID id) : m_id(id) {}
-
-			ParamID getParameterId() override { return id(); }
-			int32 getPointCount() override { return static_cast<int32>(m_points.size()); }
-
-			tresult getPoint(int32 index, int32& sampleOffset, ParamValue& value) override
-			{
-				if (index < 0 || index >= getPointCount())
-					return kResultFalse;
-				sampleOffset = m_points[static_cast<size_t>(index)].first;
-				value = m_points[static_cast<size_t>(index)].second;
-				return kResultOk;
-			}
-
-			// Keeps the points sorted; a point at an offset already taken replaces it.
-			tresult addPoint(int32 sampleOffset, ParamValue value, int32& index) override
-			{
-				auto position = std::lower_bound(m_points.begin(), m_points.end(), sampleOffset,
-				                                 [](const auto& point, int32 offset) { return point.first < offset; });
-				if (position != m_points.end() && position->first == sampleOffset)
-					position->second = value;
-				else
-					position = m_points.insert(position, {sampleOffset, value});
-				index = static_cast<int32>(position - m_points.begin());
-				return kResultOk;
-			}
-
-			ParamID id() const { return m_id; }
-
-			bool lastValue(ParamValue& value) const
-			{
-				if (m_points.empty())
-					return false;
-				value = m_points.back().second;
-				return true;
-			}
-
-		private:
-			ParamID m_id;
-			std::vector<std::pair<int32, ParamValue>> m_points;
-		};
-
-		class ParameterChanges : public HostOwned<IParameterChanges>
-		{
-		public:
-			int32 getParameterCount() override { return static_cast<int32>(m_queues.size()); }
-
-			IParamValueQueue* getParameterData(int32 index) override
-			{
-				return index >= 0 && index < getParameterCount() ? &m_queues[static_cast<size_t>(index)] : nullptr;
-			}
-
-			IParamValueQueue* addParameterData(const ParamID& id, int32& index) override
-			{
-				for (size_t i = 0; i < m_queues.size(); ++i)
-				{
-					if (m_queues[i].id() == id)
-					{
-						index = static_cast<int32>(i);
-						return &m_queues[i];
-					}
-				}
-				index = getParameterCount();
-				return &m_queues.emplace_back(id);
-			}
-
-			void addPoint(ParamID id, int32 offset, ParamValue value)
-			{
-				int32 index = 0;
-				addParameterData(id, index)->addPoint(offset, value, index);
-			}
-
-			const std::deque<ParamValueQueue>& queues() const { return m_queues; }
-
-		private:
-			std::deque<ParamValueQueue> m_queues; // stable addresses while growing
-		};
-
-		// Events of one block. Data events added by the plug-in are copied at once: their
-		// bytes belong to the plug-in.
-		class EventList : public HostOwned<IEventList>
-		{
-		public:
-			int32 getEventCount() override { return static_cast<int32>(m_events.size()); }
-
-			tresult getEvent(int32 index, Event& e) override
-			{
-				if (index < 0 || index >= getEventCount())
-					return kInvalidArgument;
-				e = m_events[static_cast<size_t>(index)];
-				return kResultOk;
-			}
-
-			tresult addEvent(Event& e) override
-			{
-				Event& added = m_events.emplace_back(e);
-				if (e.type == Event::kDataEvent)
-				{
-					const auto& bytes = m_dataBytes.emplace_back(e.data.bytes, e.data.bytes + (e.data.bytes ? e.data.size : 0));
-					added.data.bytes = bytes.data();
-				}
-				return kResultOk;
-			}
-
-			const std::vector<Event>& events() const { return m_events; }
-
-		private:
-			std::vector<Event> m_events;
-			std::deque<std::vector<uint8>> m_dataBytes;
-		};
-
 		Event blankEvent(int32 offset, Event::EventTypes type)
 		{
 			Event event{};
@@ -329,6 +162,8 @@ namespace pluginhost
 
 			std::string name() const override { return m_name; }
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
+			bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) override;
+			int32_t outputBusCount() const override { return m_component->getBusCount(kAudio, kOutput); }
 			int32_t outputCount() const override { return m_outputCount; }
 
 			int32_t parameterCount() const override { return static_cast<int32_t>(m_parameters.size()); }
@@ -359,6 +194,7 @@ namespace pluginhost
 			void mirrorToController(const ParameterChanges& changes);
 			void collectOutput(EventList& events, int32 start);
 			const vst3::ParameterInfo* parameter(int32_t index) const;
+			bool isMidiMapped(ParamID id) const;
 			// The program list of the program-change parameter's unit, or -1.
 			int32 programListIndex(ProgramListInfo& info) const;
 
@@ -382,7 +218,7 @@ namespace pluginhost
 			double m_sampleRate = 44100.0;
 			int32 m_maxBlockSize = 0;
 			int32 m_outputCount = 0;
-			int32 m_requestedOutputCount = 0;
+			std::vector<bool> m_requestedOutputs; // per output bus
 			std::vector<int32> m_inputChannels; // per audio input bus, 0 when inactive
 			std::vector<int32> m_outputChannels; // per audio output bus
 			std::vector<bool> m_outputActive;
@@ -548,12 +384,28 @@ namespace pluginhost
 			m_active = false;
 		}
 
+		// Outputs: the main bus, then further buses until the channels asked for are there.
 		bool Vst3Plugin::setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount)
+		{
+			std::vector<bool> active;
+			int32 channels = 0;
+			for (int32 i = 0; i < outputBusCount(); ++i)
+			{
+				SpeakerArrangement arrangement = SpeakerArr::kEmpty;
+				m_processor->getBusArrangement(kOutput, i, arrangement);
+				active.push_back(i == 0 || channels < outputCount);
+				if (active.back())
+					channels += SpeakerArr::getChannelCount(arrangement);
+			}
+			return setupBuses(sampleRate, maxBlockSize, active);
+		}
+
+		bool Vst3Plugin::setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses)
 		{
 			stopProcessing();
 			if (sampleRate <= 0 || maxBlockSize <= 0)
 				return false;
-			m_requestedOutputCount = outputCount;
+			m_requestedOutputs = activeOutputBuses;
 
 			std::vector<SpeakerArrangement> inputs(static_cast<size_t>(m_component->getBusCount(kAudio, kInput)));
 			std::vector<SpeakerArrangement> outputs(static_cast<size_t>(m_component->getBusCount(kAudio, kOutput)));
@@ -563,7 +415,6 @@ namespace pluginhost
 				m_processor->getBusArrangement(kOutput, static_cast<int32>(i), outputs[i]);
 			m_processor->setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(), static_cast<int32>(outputs.size()));
 
-			// Outputs: the main bus, then further buses until the channels asked for are there.
 			m_outputChannels.assign(outputs.size(), 0);
 			m_outputActive.assign(outputs.size(), false);
 			m_outputCount = 0;
@@ -572,7 +423,7 @@ namespace pluginhost
 				SpeakerArrangement arrangement = SpeakerArr::kEmpty;
 				m_processor->getBusArrangement(kOutput, static_cast<int32>(i), arrangement);
 				m_outputChannels[i] = SpeakerArr::getChannelCount(arrangement);
-				m_outputActive[i] = i == 0 || m_outputCount < outputCount;
+				m_outputActive[i] = i < activeOutputBuses.size() && activeOutputBuses[i];
 				m_component->activateBus(kAudio, kOutput, static_cast<int32>(i), m_outputActive[i]);
 				if (m_outputActive[i])
 					m_outputCount += m_outputChannels[i];
@@ -607,6 +458,17 @@ namespace pluginhost
 			return index >= 0 && index < parameterCount() ? &m_parameters[static_cast<size_t>(index)] : nullptr;
 		}
 
+		bool Vst3Plugin::isMidiMapped(ParamID id) const
+		{
+			for (CtrlNumber controller = 0; m_midiMapping && controller <= kCountCtrlNumber; ++controller)
+			{
+				ParamID mapped = kNoParamId;
+				if (m_midiMapping->getMidiControllerAssignment(0, 0, controller, mapped) == kResultOk && mapped == id)
+					return true;
+			}
+			return false;
+		}
+
 		pluginhost::ParameterInfo Vst3Plugin::parameterInfo(int32_t index) const
 		{
 			pluginhost::ParameterInfo result;
@@ -620,6 +482,7 @@ namespace pluginhost
 				result.automatable = (info->flags & kCanAutomate) != 0;
 				result.readOnly = (info->flags & kIsReadOnly) != 0;
 				result.isProgramChange = (info->flags & kIsProgramChange) != 0;
+				result.midiMapped = isMidiMapped(info->id);
 			}
 			return result;
 		}
@@ -701,7 +564,7 @@ namespace pluginhost
 			if (flags & kParamTitlesChanged)
 				readParameters();
 			if ((flags & (kIoChanged | kLatencyChanged)) && m_active)
-				setup(m_sampleRate, m_maxBlockSize, m_requestedOutputCount);
+				setupBuses(m_sampleRate, m_maxBlockSize, m_requestedOutputs);
 		}
 
 		void Vst3Plugin::process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)

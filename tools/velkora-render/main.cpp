@@ -1,6 +1,8 @@
-// velkora-render: renders a standard MIDI file through the engine into a WAV file.
+// velkora-render: renders a standard MIDI file through the engine, or through a plug-in
+// binary, into a WAV file.
 
 #include "midiFile.h"
+#include "renderer.h"
 #include "velklib/logging.h"
 #include "velklib/velkengine.h"
 #include "velklib/wavWriter.h"
@@ -30,13 +32,23 @@ namespace
 	    "the synthesis engine into a 16-bit WAV file.\n"
 	    "\n"
 	    "options:\n"
-	    "  --rate HZ       host sample rate (default 44100)\n"
-	    "  --outputs N     2 for a stereo file (default), 8 for eight separate outputs\n"
-	    "  --single N      start with single N (0-967, the default is 0)\n"
-	    "  --multi N       start in multi mode with multi N (0-383)\n"
-	    "  --tail SECONDS  longest time rendered after the last event while voices sound (default 5)\n"
-	    "  --quiet         no log lines from the engine\n"
-	    "  --help          this text\n";
+	    "  --rate HZ          host sample rate (default 44100)\n"
+	    "  --outputs N        2 for a stereo file (default), 8 for eight separate outputs\n"
+	    "  --single N         start with single N (0-967, the default is 0)\n"
+	    "  --multi N          start in multi mode with multi N (0-383)\n"
+	    "  --set ID=VALUE     set engine parameter ID (0-208) to the normalised VALUE (0-1) before\n"
+	    "                     playing; may be given several times\n"
+	    "  --tail SECONDS     longest time rendered after the last event while voices sound (default 5)\n"
+	    "  --plugin PATH      play through this VST3 bundle instead, driven as a host drives it: the\n"
+	    "                     MIDI goes in as the host's events (every channel message on channel 1,\n"
+	    "                     controllers through the plug-in's MIDI mapping), presets as programs,\n"
+	    "                     parameters as parameter changes; rendering ends after a second of\n"
+	    "                     silence after the last event\n"
+	    "  --load-state FILE  with --plugin: restore this saved state first (then no preset is chosen\n"
+	    "                     unless --single or --multi is given)\n"
+	    "  --save-state FILE  with --plugin: save the plug-in's state after rendering\n"
+	    "  --quiet            no log lines from the engine (a plug-in's own log still prints)\n"
+	    "  --help             this text\n";
 
 	struct Options
 	{
@@ -46,28 +58,13 @@ namespace
 		int outputs = 2;
 		int single = 0;
 		int multi = -1;
+		bool presetChosen = false;
+		std::vector<std::pair<uint32_t, float>> parameters; // --set, in order
 		double tail = 5.0;
+		std::string plugin;
+		std::string loadState;
+		std::string saveState;
 		bool quiet = false;
-	};
-
-	// The engine reports to nobody here: replies and notifications have no receiver.
-	class SilentListener : public velklib::IEngineListener
-	{
-	public:
-		void onActiveSingleChanged(uint32_t) override {}
-		void onSingleModified(uint32_t) override {}
-		void onSinglesModified(uint32_t, uint32_t) override {}
-		void onActiveSingleModified(uint32_t) override {}
-		void onActiveMultiChanged(uint32_t) override {}
-		void onMultiModified(uint32_t) override {}
-		void onMultisModified(uint32_t, uint32_t) override {}
-		void onActiveMultiModified(uint32_t) override {}
-		void onParameterChanged(velklib::EParam, float) override {}
-		void sendMidi(const velklib::SMidiEvent&) override {}
-		void serializeCustomData(std::vector<uint8_t>&) override {}
-		void deserializeCustomData(const std::vector<uint8_t>&) override {}
-		void onPlayModeChanged() override {}
-		void onConfigChanged() override {}
 	};
 
 	int usageError(const std::string& text)
@@ -81,6 +78,34 @@ namespace
 		char* end = nullptr;
 		value = std::strtod(text.c_str(), &end);
 		return !text.empty() && end && *end == 0 && std::isfinite(value);
+	}
+
+	// "ID=VALUE" with an engine parameter id and a normalised value.
+	bool parseParameter(const std::string& text, std::pair<uint32_t, float>& parameter)
+	{
+		const size_t equals = text.find('=');
+		double id = 0.0;
+		double value = 0.0;
+		if (equals == std::string::npos || !parseNumber(text.substr(0, equals), id) || !parseNumber(text.substr(equals + 1), value))
+			return false;
+		if (id < 0.0 || id >= velklib::kParamCount || id != std::floor(id) || value < 0.0 || value > 1.0)
+			return false;
+		parameter = {static_cast<uint32_t>(id), static_cast<float>(value)};
+		return true;
+	}
+
+	// The options that take a text; false when `arg` is none of them.
+	bool parseTextOption(const std::string& arg, const std::string& value, Options& options)
+	{
+		if (arg == "--plugin")
+			options.plugin = value;
+		else if (arg == "--load-state")
+			options.loadState = value;
+		else if (arg == "--save-state")
+			options.saveState = value;
+		else
+			return false;
+		return true;
 	}
 
 	// Returns an exit code, or -1 when the options are good.
@@ -107,6 +132,19 @@ namespace
 			}
 			if (i + 1 >= argc)
 				return usageError(arg + " needs a value");
+			if (parseTextOption(arg, argv[i + 1], options))
+			{
+				++i;
+				continue;
+			}
+			if (arg == "--set")
+			{
+				std::pair<uint32_t, float> parameter;
+				if (!parseParameter(argv[++i], parameter))
+					return usageError(std::string("--set needs ID=VALUE with ID 0-208 and VALUE 0-1, not '") + argv[i] + "'");
+				options.parameters.push_back(parameter);
+				continue;
+			}
 			double value = 0.0;
 			if (!parseNumber(argv[++i], value))
 				return usageError(arg + " needs a number, not '" + argv[i] + "'");
@@ -115,9 +153,9 @@ namespace
 			else if (arg == "--outputs" && (value == 2.0 || value == 8.0))
 				options.outputs = static_cast<int>(value);
 			else if (arg == "--single" && value >= 0.0 && value < velklib::Engine::singleCount())
-				options.single = static_cast<int>(value);
+				options.single = static_cast<int>(value), options.presetChosen = true;
 			else if (arg == "--multi" && value >= 0.0 && value < velklib::Engine::multiCount())
-				options.multi = static_cast<int>(value);
+				options.multi = static_cast<int>(value), options.presetChosen = true;
 			else if (arg == "--tail" && value >= 0.0 && value <= 600.0)
 				options.tail = value;
 			else
@@ -125,14 +163,16 @@ namespace
 		}
 		if (positional.size() != 2)
 			return usageError("expected an input MIDI file and an output WAV file");
+		if (options.plugin.empty() && !(options.loadState.empty() && options.saveState.empty()))
+			return usageError("--load-state and --save-state need --plugin");
 		options.input = positional[0];
 		options.output = positional[1];
 		return -1;
 	}
 
 	// Renders every event, then lets the voices ring out for at most the tail.
-	std::vector<float> renderEvents(velklib::Engine& engine, const std::vector<render::TimedEvent>& events,
-	                          const Options& options)
+	std::vector<float> renderEvents(render::Renderer& renderer, const std::vector<render::TimedEvent>& events,
+	                                const Options& options)
 	{
 		const int channels = options.outputs;
 		const auto endOfEvents = static_cast<int64_t>((events.empty() ? 0.0 : events.back().seconds) * options.rate);
@@ -145,7 +185,7 @@ namespace
 		std::vector<float*> pointers;
 		for (auto& channel : block)
 			pointers.push_back(channel.data());
-		std::vector<velklib::SMidiEvent> blockEvents;
+		std::vector<render::BlockEvent> blockEvents;
 		size_t next = 0;
 
 		for (int64_t start = 0; start < limit; start += kBlockSize)
@@ -156,14 +196,19 @@ namespace
 				const auto sample = static_cast<int64_t>(std::llround(events[next].seconds * options.rate));
 				if (sample >= start + kBlockSize)
 					break;
-				const auto& e = events[next];
-				blockEvents.push_back({e.status, e.data1, e.data2, e.sysex, static_cast<int32_t>(sample - start)});
+				blockEvents.push_back({&events[next], static_cast<int32_t>(sample - start)});
 			}
-			engine.process(pointers.data(), channels, kBlockSize, blockEvents);
+			renderer.process(blockEvents, pointers.data(), channels, kBlockSize);
+			bool silent = true;
 			for (int i = 0; i < kBlockSize; ++i)
+			{
 				for (int c = 0; c < channels; ++c)
+				{
 					interleaved.push_back(block[c][i]);
-			if (start > endOfEvents && next == events.size() && engine.getActiveVoiceCount() == 0)
+					silent = silent && block[c][i] == 0.0f;
+				}
+			}
+			if (start > endOfEvents && next == events.size() && renderer.canStop(silent, kBlockSize / options.rate))
 				break;
 			if (progress && (start / kBlockSize) % 200 == 0)
 				std::fprintf(stderr, "\rrendering %3d%%", static_cast<int>(100 * start / limit));
@@ -173,16 +218,20 @@ namespace
 		return interleaved;
 	}
 
+	bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+	{
+		std::ofstream file(path, std::ios::binary);
+		file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		return static_cast<bool>(file);
+	}
+
 	bool writeWav(const std::string& path, const std::vector<float>& samples, int channels, uint32_t rate)
 	{
 		std::vector<int16_t> pcm(samples.size());
 		std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
 			return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
 		});
-		const auto bytes = velklib::WavWriter::pcm16(pcm, static_cast<uint16_t>(channels), rate);
-		std::ofstream file(path, std::ios::binary);
-		file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-		return static_cast<bool>(file);
+		return writeFile(path, velklib::WavWriter::pcm16(pcm, static_cast<uint16_t>(channels), rate));
 	}
 
 	void printLevels(const std::vector<float>& samples)
@@ -197,6 +246,49 @@ namespace
 		const auto dB = [](double v) { return v > 0.0 ? 20.0 * std::log10(v) : -999.0; };
 		std::printf("peak %.1f dBFS, RMS %.1f dBFS\n", dB(peak), dB(rms));
 	}
+
+	bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
+	{
+		std::ifstream file(path, std::ios::binary);
+		if (!file)
+			return false;
+		bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+		return true;
+	}
+
+	int failure(const std::string& text)
+	{
+		std::fprintf(stderr, "velkora-render: %s\n", text.c_str());
+		return kExitFailed;
+	}
+
+	// The renderer with the options' state, preset and parameters applied.
+	std::unique_ptr<render::Renderer> prepareRenderer(const Options& options, std::string& error)
+	{
+		auto renderer = options.plugin.empty()
+		                    ? render::makeEngineRenderer(options.rate)
+		                    : render::makePluginRenderer(options.plugin, options.rate, kBlockSize, options.outputs, error);
+		if (!renderer)
+			return nullptr;
+		if (!options.loadState.empty())
+		{
+			std::vector<uint8_t> state;
+			if (!readFile(options.loadState, state) || !renderer->loadState(state))
+			{
+				error = "cannot restore the state in " + options.loadState;
+				return nullptr;
+			}
+		}
+		const bool multi = options.multi >= 0;
+		if ((options.presetChosen || options.loadState.empty()) && !renderer->selectPreset(multi ? options.multi : options.single, multi))
+		{
+			error = "the preset cannot be selected";
+			return nullptr;
+		}
+		for (const auto& [id, value] : options.parameters)
+			renderer->setParameter(id, value);
+		return renderer;
+	}
 }
 
 int main(int argc, char** argv)
@@ -207,39 +299,25 @@ int main(int argc, char** argv)
 	if (options.quiet)
 		velklib::logging::setSink([](std::string_view, int, std::string_view) {});
 
-	std::ifstream file(options.input, std::ios::binary);
-	if (!file)
-	{
-		std::fprintf(stderr, "velkora-render: cannot open %s\n", options.input.c_str());
-		return kExitFailed;
-	}
-	const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+	std::vector<uint8_t> bytes;
+	if (!readFile(options.input, bytes))
+		return failure("cannot open " + options.input);
 	std::vector<render::TimedEvent> events;
 	std::string error;
 	if (!render::readMidiFile(bytes, events, error))
-	{
-		std::fprintf(stderr, "velkora-render: %s: %s\n", options.input.c_str(), error.c_str());
-		return kExitFailed;
-	}
+		return failure(options.input + ": " + error);
 
-	SilentListener listener;
-	velklib::Engine engine(&listener, velklib::PluginType::Vst3);
-	engine.setSamplerate(static_cast<float>(options.rate));
-	if (options.multi >= 0)
-	{
-		engine.setPlayMode(velklib::PlayMode::Multi);
-		engine.setMulti(static_cast<uint32_t>(options.multi));
-	}
-	else
-	{
-		engine.setSingle(static_cast<uint32_t>(options.single));
-	}
-
-	const std::vector<float> samples = renderEvents(engine, events, options);
+	auto renderer = prepareRenderer(options, error);
+	if (!renderer)
+		return failure(error);
+	const std::vector<float> samples = renderEvents(*renderer, events, options);
 	if (!writeWav(options.output, samples, options.outputs, static_cast<uint32_t>(options.rate)))
+		return failure("cannot write " + options.output);
+	if (!options.saveState.empty())
 	{
-		std::fprintf(stderr, "velkora-render: cannot write %s\n", options.output.c_str());
-		return kExitFailed;
+		std::vector<uint8_t> state;
+		if (!renderer->saveState(state) || !writeFile(options.saveState, state))
+			return failure("cannot save the state to " + options.saveState);
 	}
 	printLevels(samples);
 	return kExitOk;

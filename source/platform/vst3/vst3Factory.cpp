@@ -39,6 +39,20 @@ namespace vst3
 		gModuleFactory = this;
 	}
 
+	IPluginFactory* CPluginFactory::shareModuleFactory(const PFactoryInfo& factoryInfo, const PClassInfo2& classInfo,
+	                                                   CreateFunction create)
+	{
+		if (CPluginFactory* factory = moduleFactory())
+		{
+			factory->addRef();
+			return factory;
+		}
+		auto* factory = new CPluginFactory(factoryInfo);
+		factory->becomeModuleFactory();
+		factory->registerClass(classInfo, create);
+		return factory;
+	}
+
 	bool CPluginFactory::registerClass(const PClassInfo2& info, CreateFunction create, void* context)
 	{
 		if (!create)

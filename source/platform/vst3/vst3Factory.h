@@ -19,6 +19,10 @@ namespace vst3
 		// The factory made the module's factory and not yet released, or null.
 		static CPluginFactory* moduleFactory();
 		void becomeModuleFactory();
+		// What GetPluginFactory of a module with one class returns: the module's factory,
+		// made with these descriptions on the first call, with a reference for the caller.
+		static IPluginFactory* shareModuleFactory(const PFactoryInfo& factoryInfo, const PClassInfo2& classInfo,
+		                                          CreateFunction create);
 
 		// The class's strings are 8-bit (UTF-8); the Unicode description is made from them.
 		bool registerClass(const PClassInfo2& info, CreateFunction create, void* context = nullptr);

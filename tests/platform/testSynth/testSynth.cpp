@@ -362,18 +362,11 @@ bool DeinitModule()
 VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {
 	using namespace vst3;
-	if (CPluginFactory* factory = CPluginFactory::moduleFactory())
-	{
-		factory->addRef();
-		return factory;
-	}
 	PFactoryInfo factoryInfo{};
 	copyString8(factoryInfo.vendor, "Velkora tests");
 	copyString8(factoryInfo.url, "https://velkora.invalid");
 	copyString8(factoryInfo.email, "mailto:tests@velkora.invalid");
 	factoryInfo.flags = kUnicode;
-	auto* factory = new CPluginFactory(factoryInfo);
-	factory->becomeModuleFactory();
 
 	PClassInfo2 classInfo{};
 	testsynth::TestSynth::cid.toTUID(classInfo.cid);
@@ -383,6 +376,5 @@ VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 	copyString8(classInfo.subCategories, "Instrument|Synth");
 	copyString8(classInfo.version, "1.0.0");
 	copyString8(classInfo.sdkVersion, "VST 3.6.14");
-	factory->registerClass(classInfo, testsynth::TestSynth::createInstance);
-	return factory;
+	return CPluginFactory::shareModuleFactory(factoryInfo, classInfo, testsynth::TestSynth::createInstance);
 }

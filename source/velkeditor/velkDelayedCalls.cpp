@@ -1,0 +1,48 @@
+#include "velkDelayedCalls.h"
+
+namespace
+{
+	constexpr uint32_t kDelayMilliseconds = 1;
+}
+
+velkDelayedCalls::~velkDelayedCalls()
+{
+	std::lock_guard lock(m_mutex);
+	m_calls.clear();
+}
+
+void velkDelayedCalls::delayCall(std::function<void()>&& f)
+{
+	std::lock_guard lock(m_mutex);
+	const uint32_t id = m_nextId++;
+	auto timer = std::make_unique<vst3::Timer>([this, id] { onTimer(id); }, kDelayMilliseconds);
+	m_calls.emplace(id, PendingCall{std::move(f), std::move(timer)});
+}
+
+void velkDelayedCalls::runPending()
+{
+	std::map<uint32_t, PendingCall> due;
+	{
+		std::lock_guard lock(m_mutex);
+		due.swap(m_calls);
+	}
+	for (auto& [id, call] : due)
+	{
+		call.timer.reset();
+		call.function();
+	}
+}
+
+void velkDelayedCalls::onTimer(uint32_t id)
+{
+	std::function<void()> function;
+	{
+		std::lock_guard lock(m_mutex);
+		const auto found = m_calls.find(id);
+		if (found == m_calls.end())
+			return;
+		function = std::move(found->second.function);
+		m_calls.erase(found);
+	}
+	function();
+}

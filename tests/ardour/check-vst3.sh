@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# check-vst3.sh BUNDLE RENDER_TOOL
+#
+# Checks the VST3 bundle in the real Ardour host, headless:
+#   1. Ardour's scanner indexes it as an instrument with one MIDI input, one MIDI
+#      output and eight audio outputs;
+#   2. a MIDI clip (make_test_midi.py) rendered through it in an Ardour session
+#      sounds as the engine itself plays the same file (RENDER_TOOL, velkora-render,
+#      at the session's rate): the same loudness within 1 dB, and loudness envelopes
+#      (50 ms windows) that correlate above 0.95 (Ardour places each note to within a
+#      few samples, on its own tick grid, and clips at full scale).
+# Ardour's headless tools occasionally crash or hang in their own export; render.sh
+# retries crashes, and a render that still fails is tried once more as a whole.
+# Exit status: 0 ok, 1 a check failed, 2 usage.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[ $# -eq 2 ] || { sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2; }
+bundle=$(realpath -e -- "$1") || exit 2
+render_tool=$(realpath -e -- "$2") || exit 2
+rate=48000
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkora-ardour.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME=$work/cache
+
+echo "== scan"
+if ! "$here/scan.sh" "$bundle" >"$work/scan.log" 2>&1; then
+	cat "$work/scan.log"
+	echo "check-vst3: FAILED: Ardour did not index the plug-in" >&2
+	exit 1
+fi
+summary=$(grep '^== plug-in:' "$work/scan.log")
+echo "$summary"
+for expected in "instrument=1" "audio in/out=0/8" "midi in/out=1/1"; do
+	case "$summary" in
+		*"$expected"*) ;;
+		*) echo "check-vst3: FAILED: Ardour indexed the plug-in without $expected" >&2; exit 1 ;;
+	esac
+done
+
+echo "== render in Ardour"
+python3 "$here/make_test_midi.py" "$work/clip.mid" >/dev/null || exit 1
+rendered=0
+for attempt in 1 2; do
+	# Each Ardour step may take 2 minutes, a whole render 8: a hang cannot hold CI for long.
+	if RENDER_RATE=$rate RENDER_TIMEOUT=${RENDER_TIMEOUT:-120} timeout --kill-after=10 480 \
+		"$here/render.sh" "$bundle" "$work/clip.mid" "$work/ardour.wav" >"$work/render$attempt.log" 2>&1; then
+		rendered=1
+		break
+	fi
+	tail -n 15 "$work/render$attempt.log"
+	echo "   render attempt $attempt failed"
+done
+[ $rendered -eq 1 ] || { echo "check-vst3: FAILED: no render in Ardour" >&2; exit 1; }
+grep -E '^(PEAK|RMS|TIME)=' "$work/render$attempt.log" | sed 's/^/   /'
+
+echo "== compare with the engine"
+"$render_tool" --quiet --rate "$rate" --tail 2 "$work/clip.mid" "$work/engine.wav" >/dev/null || exit 1
+sox "$work/ardour.wav" -b 16 "$work/ardour16.wav" 2>/dev/null || exit 1
+python3 - "$work/ardour16.wav" "$work/engine.wav" <<'PY'
+import math, struct, sys, wave
+
+def load(path):
+    with wave.open(path) as w:
+        frames = w.readframes(w.getnframes())
+        channels = w.getnchannels()
+    samples = struct.unpack("<%dh" % (len(frames) // 2), frames)
+    return [samples[c::channels] for c in range(channels)]
+
+# Loudness per 50 ms: insensitive to where within a few samples Ardour puts each note.
+def envelope(channel, length, window=2400):
+    return [math.sqrt(sum(v * v for v in channel[i:i + window]) / window) for i in range(0, length - window, window)]
+
+def correlation(a, b):
+    ma, mb = sum(a) / len(a), sum(b) / len(b)
+    s = sum((x - ma) * (y - mb) for x, y in zip(a, b))
+    return s / math.sqrt(sum((x - ma) ** 2 for x in a) * sum((y - mb) ** 2 for y in b))
+
+ardour, engine = load(sys.argv[1]), load(sys.argv[2])
+length = min(len(ardour[0]), len(engine[0]))
+def rms(x):
+    return math.sqrt(sum(v * v for v in x[:length]) / length) or 1e-9
+difference = max(abs(20 * math.log10(rms(ardour[c]) / rms(engine[c]))) for c in range(2))
+shape = min(correlation(envelope(ardour[c], length), envelope(engine[c], length)) for c in range(2))
+print("   loudness difference %.3f dB, loudness envelopes correlate %.4f" % (difference, shape))
+sys.exit(0 if difference < 1.0 and shape > 0.95 else 1)
+PY
+status=$?
+[ $status -eq 0 ] || { echo "check-vst3: FAILED: Ardour's render does not sound as the engine plays" >&2; exit 1; }
+echo "check-vst3: OK"

@@ -1,0 +1,71 @@
+#include "velkDelayedCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+// The module's run loop ticks here as the host's UI thread would tick it.
+namespace
+{
+	void tick(int times = 1)
+	{
+		for (int i = 0; i < times; ++i)
+			vst3::RunLoop::instance().tick();
+	}
+}
+
+TEST(DelayedCalls, EachCallRunsOnceFromTheNextTick)
+{
+	velkDelayedCalls calls;
+	std::vector<int> ran;
+	std::thread audio([&] {
+		calls.delayCall([&] { ran.push_back(1); });
+		calls.delayCall([&] { ran.push_back(2); });
+	});
+	audio.join();
+	EXPECT_TRUE(ran.empty());
+	tick();
+	EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+	tick(5);
+	EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST(DelayedCalls, RunningThePendingCallsRunsEachOnceInOrder)
+{
+	velkDelayedCalls calls;
+	std::vector<int> ran;
+	for (int i = 0; i < 3; ++i)
+		calls.delayCall([&ran, i] { ran.push_back(i); });
+	calls.runPending();
+	EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+	tick(3);
+	calls.runPending();
+	EXPECT_EQ(ran.size(), 3u);
+}
+
+TEST(DelayedCalls, ACallMayScheduleAnother)
+{
+	velkDelayedCalls calls;
+	int runs = 0;
+	calls.delayCall([&] {
+		++runs;
+		calls.delayCall([&] { ++runs; });
+	});
+	tick();
+	EXPECT_EQ(runs, 1);
+	tick();
+	EXPECT_EQ(runs, 2);
+}
+
+TEST(DelayedCalls, CallsPendingAtDestructionNeverRun)
+{
+	bool ran = false;
+	{
+		auto calls = std::make_unique<velkDelayedCalls>();
+		calls->delayCall([&] { ran = true; });
+	}
+	tick(3);
+	EXPECT_FALSE(ran);
+}
