@@ -253,6 +253,10 @@ namespace velklib
 			currentMulti = multiIndex;
 		}
 		setPlayMode(mode);
+		// The configuration was restored without a change notice: single mode's one section
+		// follows the restored receive channel and omni setting, as after a change of them.
+		if (playMode == PlayMode::Single)
+			multi.setMulti(multi.getSingleModeMulti());
 
 		const size_t count = std::min<size_t>(state.parameters.size(), kParamCount);
 		for (uint32_t p = 0; p < count; ++p)

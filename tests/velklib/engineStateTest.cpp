@@ -184,10 +184,7 @@ TEST_F(EngineStateTest, StoredBlobsOfEveryVersionLoad)
 	}
 }
 
-// Fails: a state restored in single mode keeps the single's sections on the channel they
-// listened to before, so a project saved with omni off on channel 5 plays on channel 1
-// until the setting or the play mode changes again.
-TEST_F(EngineStateTest, DISABLED_TheRestoredReceiveChannelPlaysInSingleMode)
+TEST_F(EngineStateTest, TheRestoredReceiveChannelPlaysInSingleMode)
 {
 	EngineHarness saving;
 	Engine::Config config;
