@@ -9,16 +9,17 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 
-# The main job: list the example patch collection that ships with the project.
-build/tools/velkora-syx/velkora-syx list examples/starter-bank.mid
-
 # Install the VST3 plug-in for the current user, where Linux hosts look for it.
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/Velkora.vst3"
 cp -r build/source/vst3/Velkora.vst3 "$HOME/.vst3/"
-echo "installed $HOME/.vst3/Velkora.vst3"
+echo "setup: installed $HOME/.vst3/Velkora.vst3"
 
 # The VST 2.4 plug-in, where Linux hosts look for the current user's: ~/.vst.
 mkdir -p "$HOME/.vst"
 cp build/source/vst2/velkora_vst2.so "$HOME/.vst/"
-echo "installed $HOME/.vst/velkora_vst2.so"
+echo "setup: installed $HOME/.vst/velkora_vst2.so"
+
+# The main job: play the demo piece through the engine into a WAV file.
+build/tools/velkora-render/velkora-render --quiet examples/demo/velkora-demo.mid build/velkora-demo.wav
+echo "setup: the demo is in build/velkora-demo.wav"

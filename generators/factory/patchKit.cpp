@@ -13,14 +13,28 @@ namespace factory
 		constexpr int kCentre = 50;
 		constexpr int kConcertCoarse = 84;  // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
-		constexpr int kDefaultVelocityDepth = 8;
+		constexpr int kHeldVelocityDepth = 8;
+		constexpr int kStruckVelocityDepth = 26;
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
+		constexpr int kSolo = 2;
+		constexpr int kAllVelocities = 0;
+		constexpr int kSoftVelocities = 1;
+		constexpr int kLoudVelocities = 2;
 
 		int centred(int depth)
 		{
 			return std::clamp(kCentre + depth, 0, 100);
+		}
+
+		// A sustained source swells in; a struck one only loses its click, or it would lose the
+		// strike itself.
+		int softAttack(const velklib::SingleSource& source)
+		{
+			constexpr int kSwell = 28;
+			constexpr int kNoClick = 16; // 16 ms
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10 : std::max(source.envAttack, kNoClick);
 		}
 
 		void checkName(const std::string& name)
@@ -73,7 +87,6 @@ namespace factory
 		m_source.envDecay = env.decay;
 		m_source.envSustain = env.sustain;
 		m_source.envRelease = env.release;
-		m_source.levelModVel = centred(kDefaultVelocityDepth);
 	}
 
 	Src& Src::octave(int octaves)
@@ -107,11 +120,23 @@ namespace factory
 		return *this;
 	}
 
-	Src& Src::velocity(int depth, int curve)
+	Src& Src::velocity(int depth, VelocityCurve curve)
 	{
 		m_source.levelModVel = centred(depth);
 		m_source.velCurve = curve;
+		m_velocitySet = true;
 		return *this;
+	}
+
+	velklib::SingleSource Src::source(Loudness loudness) const
+	{
+		velklib::SingleSource source = m_source;
+		if (!m_velocitySet)
+		{
+			const bool struck = loudness == Loudness::Pluck || loudness == Loudness::Hit;
+			source.levelModVel = centred(struck ? kStruckVelocityDepth : kHeldVelocityDepth);
+		}
+		return source;
 	}
 
 	Src& Src::velocityTime(int depth)
@@ -250,7 +275,7 @@ namespace factory
 
 	Patch& Patch::solo()
 	{
-		m_common.polyMode = 2;
+		m_common.polyMode = kSolo;
 		return *this;
 	}
 
@@ -272,6 +297,12 @@ namespace factory
 		return *this;
 	}
 
+	Patch& Patch::louder(int dB)
+	{
+		m_louder = dB;
+		return *this;
+	}
+
 	velklib::SinglePreset Patch::build() const
 	{
 		velklib::SinglePreset single = m_common;
@@ -281,70 +312,72 @@ namespace factory
 		// to four sources in the editor then starts from silent, sensibly tuned sources.
 		for (unsigned s = 0; s < velklib::kSourceCount; ++s)
 		{
-			single.sources[s] = m_sources[s % m_sources.size()].source();
+			single.sources[s] = m_sources[s % m_sources.size()].source(m_loudness);
 			if (s >= m_sources.size())
 				single.sources[s].envLevel = 0;
 		}
 
-		float levelSum = 0.0f;
-		for (unsigned s = 0; s < m_sources.size(); ++s)
-		{
-			const bool modulatorOnly = single.sourceMute[s];
-			if (!modulatorOnly)
-				levelSum += levelGain(single.sources[s].envLevel);
-		}
-		const int volume = balancedVolume(levelSum, m_loudness);
+		const int volume = balancedVolume(levelSum(single) * decibels(-m_louder), m_loudness);
 		if (volume < 0)
 			designError(m_name + ": source levels too low for its kind of sound");
 		single.volume = static_cast<uint8_t>(volume);
 		return single;
 	}
 
+	namespace
+	{
+		// The treatment's sources and shared settings, before the timbre's level correction.
+		Patch treatSources(const Timbre& timbre, Treatment treatment)
+		{
+			Src a = timbre.a;
+			Src b = timbre.b;
+			const auto& sa = a.source();
+			const auto& sb = b.source();
+			switch (treatment)
+			{
+			case Treatment::Plain: break;
+			case Treatment::Soft:
+				a.attack(softAttack(sa)).release(sa.envRelease + 8).velocity(4);
+				b.attack(softAttack(sb) + 2).release(sb.envRelease + 8).velocity(4);
+				return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
+			case Treatment::Wide:
+			{
+				Src c = a, d = b;
+				a.cents(-8);
+				b.cents(-5);
+				c.cents(8);
+				d.cents(5);
+				return Patch(timbre.name + " Wide", timbre.loudness, {a, b, c, d});
+			}
+			case Treatment::Octave:
+			{
+				Src up = a, down = b;
+				up.octave(1).level(sa.envLevel - 8);
+				down.octave(-1).level(sb.envLevel - 6);
+				return Patch(timbre.name + " Oct", timbre.loudness, {a, b, up, down});
+			}
+			case Treatment::Echo:
+			{
+				constexpr int kQuarterSecond = 42;
+				Src c = a, d = b;
+				c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
+				d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
+				return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
+			}
+			case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
+			case Treatment::Hard:
+				a.velocity(30, Linear).velocityTime(-20).level(sa.envLevel + 4);
+				b.velocity(26, Linear).velocityTime(-20).level(sb.envLevel + 4);
+				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
+			case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
+			}
+			return Patch(timbre.name, timbre.loudness, {a, b});
+		}
+	}
+
 	Patch treat(const Timbre& timbre, Treatment treatment)
 	{
-		Src a = timbre.a;
-		Src b = timbre.b;
-		const auto& sa = a.source();
-		const auto& sb = b.source();
-		switch (treatment)
-		{
-		case Treatment::Plain: break;
-		case Treatment::Soft:
-			a.attack(std::max(sa.envAttack, 28) + 10).release(sa.envRelease + 8).velocity(4);
-			b.attack(std::max(sb.envAttack, 28) + 12).release(sb.envRelease + 8).velocity(4);
-			return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
-		case Treatment::Wide:
-		{
-			Src c = a, d = b;
-			a.cents(-8);
-			b.cents(-5);
-			c.cents(8);
-			d.cents(5);
-			return Patch(timbre.name + " Wide", timbre.loudness, {a, b, c, d});
-		}
-		case Treatment::Octave:
-		{
-			Src up = a, down = b;
-			up.octave(1).level(sa.envLevel - 8);
-			down.octave(-1).level(sb.envLevel - 6);
-			return Patch(timbre.name + " Oct", timbre.loudness, {a, b, up, down});
-		}
-		case Treatment::Echo:
-		{
-			constexpr int kQuarterSecond = 42;
-			Src c = a, d = b;
-			c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
-			d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
-			return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
-		}
-		case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
-		case Treatment::Hard:
-			a.velocity(36, 3).velocityTime(-20).level(sa.envLevel + 4);
-			b.velocity(30, 3).velocityTime(-20).level(sb.envLevel + 4);
-			return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
-		case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
-		}
-		return Patch(timbre.name, timbre.loudness, {a, b});
+		return treatSources(timbre, treatment).louder(timbre.louder);
 	}
 
 	Part::Part(std::string single) : m_single(std::move(single))
@@ -385,13 +418,13 @@ namespace factory
 
 	Part& Part::soft()
 	{
-		m_section.velocity = 1;
+		m_section.velocity = kSoftVelocities;
 		return *this;
 	}
 
 	Part& Part::loud()
 	{
-		m_section.velocity = 2;
+		m_section.velocity = kLoudVelocities;
 		return *this;
 	}
 
@@ -455,7 +488,7 @@ namespace factory
 		}
 	}
 
-	void Bank::multi(const std::string& name, const std::vector<Part>& parts, int volume)
+	void Bank::multi(const std::string& name, const std::vector<Part>& parts)
 	{
 		if (parts.empty() || parts.size() > velklib::kSectionCount)
 			designError(name + ": a multi has 1..8 parts");
@@ -464,7 +497,6 @@ namespace factory
 		for (const auto& other : m_multis)
 			if (name == other.name)
 				designError("multi '" + name + "' is defined twice");
-		multi.volume = volume;
 		for (unsigned k = 0; k < velklib::kSectionCount; ++k)
 		{
 			if (k < parts.size())
@@ -477,13 +509,54 @@ namespace factory
 			unused.level = 0;
 			unused.channel = static_cast<int>(k);
 		}
+		checkSoloParts(name, multi, parts.size());
+		multi.volume = balancedMultiVolume(peaksSoundingTogether(multi, parts.size()));
 		m_multis.push_back(multi);
 	}
 
-	void Bank::split(const std::string& name, const std::string& lower, const std::string& upper, int splitKey,
-	                 int lowerTranspose)
+	void Bank::checkSoloParts(const std::string& name, const velklib::MultiPreset& multi, size_t partCount) const
 	{
-		multi(name, {Part(lower).keys(0, splitKey - 1).transpose(lowerTranspose), Part(upper).keys(splitKey, 127)});
+		// The engine ends a solo single's voice at every note of its channel, before it looks at
+		// the zone: another zone on the same channel would cut the solo part off.
+		for (size_t k = 0; k < partCount; ++k)
+		{
+			const velklib::MultiSection& solo = multi.sections[k];
+			if (m_singles[static_cast<size_t>(solo.single)].polyMode != kSolo)
+				continue;
+			for (size_t other = 0; other < partCount; ++other)
+			{
+				const velklib::MultiSection& section = multi.sections[other];
+				if (section.channel == solo.channel &&
+				    (section.zoneLow != solo.zoneLow || section.zoneHigh != solo.zoneHigh))
+					designError(name + ": solo single '" + m_singles[static_cast<size_t>(solo.single)].name +
+					            "' shares its channel with another key zone");
+			}
+		}
+	}
+
+	std::vector<float> Bank::peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
+	{
+		// Parts for all velocities sound with either the soft or the loud ones, never with both.
+		std::vector<float> peaks[3];
+		float power[3] = {};
+		for (size_t k = 0; k < partCount; ++k)
+		{
+			const velklib::MultiSection& section = multi.sections[k];
+			const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
+			// A single made louder by ear still peaks no higher than the loudest kind may.
+			const float peak = std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
+			peaks[section.velocity].push_back(peak);
+			power[section.velocity] += peak * peak;
+		}
+		std::vector<float> together = peaks[kAllVelocities];
+		const auto& louder = power[kSoftVelocities] > power[kLoudVelocities] ? peaks[kSoftVelocities] : peaks[kLoudVelocities];
+		together.insert(together.end(), louder.begin(), louder.end());
+		return together;
+	}
+
+	void Bank::split(const std::string& name, Part lower, Part upper, int splitKey)
+	{
+		multi(name, {lower.keys(0, splitKey - 1), upper.keys(splitKey, 127)});
 	}
 
 	void Bank::layer(const std::string& name, const std::string& a, const std::string& b, int tuneB,

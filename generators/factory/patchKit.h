@@ -35,8 +35,17 @@ namespace factory
 	// The general shape.
 	Env adsr(int attack, int decay, int sustain, int release);
 
+	// The instrument's velocity curves that the library uses (0..7 in the record).
+	enum VelocityCurve
+	{
+		Eager = 0,  // soft notes keep much of their level
+		Linear = 2, // level follows velocity evenly
+		Steep = 3,  // soft notes fall far; full level only near the top
+	};
+
 	// One source. Sources follow the key at concert pitch, take part in vibrato and
-	// auto-bend, and react to velocity a little unless told otherwise.
+	// auto-bend, and react to velocity unless told otherwise: a little in sustained sounds,
+	// clearly in plucked and struck ones.
 	class Src
 	{
 	public:
@@ -49,7 +58,7 @@ namespace factory
 		Src& fixed(int note);
 		Src& noVibrato();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
-		Src& velocity(int depth, int curve = 0);
+		Src& velocity(int depth, VelocityCurve curve = Eager);
 		// Velocity changes the attack: negative depths make hard notes attack faster.
 		Src& velocityTime(int depth);
 		// Key scaling of level: positive depths soften low keys, negative depths high keys.
@@ -65,9 +74,12 @@ namespace factory
 		Src& release(int release);
 
 		const velklib::SingleSource& source() const { return m_source; }
+		// The record, with the velocity response a sound of `loudness` has by default.
+		velklib::SingleSource source(Loudness loudness) const;
 
 	private:
 		velklib::SingleSource m_source;
+		bool m_velocitySet = false;
 	};
 
 	// A sine far below hearing (note -20 is 2.7 Hz). As a ring modulator (Patch::ringMod12 with
@@ -109,6 +121,11 @@ namespace factory
 		Patch& poly2();
 		Patch& keyCurve(int curve);
 		Patch& mute(unsigned source);
+		// The balance sees only the sources' levels: not how dense a wave is (a square sounds
+		// louder than a bell of the same peak), nor sources that never peak together (other
+		// pitches, velocity cross-fades). `dB` is what the ear corrects: louder, or softer when
+		// negative.
+		Patch& louder(int dB);
 
 		const std::string& name() const { return m_name; }
 		// The record with its balanced volume; stops the generator on a design error.
@@ -119,6 +136,7 @@ namespace factory
 		Loudness m_loudness;
 		std::vector<Src> m_sources;
 		velklib::SinglePreset m_common;
+		int m_louder = 0; // dB
 	};
 
 	// A base sound of two sources that the treatments below vary. Its name has at most five
@@ -129,12 +147,13 @@ namespace factory
 		Loudness loudness;
 		Src a;
 		Src b;
+		int louder = 0; // dB, as Patch::louder
 	};
 
 	enum class Treatment
 	{
 		Plain,  // the timbre as it is
-		Soft,   // slower attack, longer release, gentler velocity: " Soft"
+		Soft,   // softer onset (pads swell, struck sounds lose their click), longer release: " Soft"
 		Wide,   // four sources detuned against each other: " Wide"
 		Octave, // an octave above and below added: " Oct"
 		Echo,   // a quieter copy a quarter second later: " Echo"
@@ -183,12 +202,12 @@ namespace factory
 		void addTreatments(const Timbre& timbre);
 		// Copies singles of another bank by name.
 		void take(const Bank& other, const std::vector<std::string>& names);
-		// A multi of up to eight parts; `volume` 0..99.
-		void multi(const std::string& name, const std::vector<Part>& parts, int volume = 99);
+		// A multi of up to eight parts, at the volume at which all of them may sound at once.
+		// A solo single must have its channel to itself, or share it only with its own zone.
+		void multi(const std::string& name, const std::vector<Part>& parts);
 
 		// Common layouts on channel 1: `lower` below `splitKey`, `upper` from it on.
-		void split(const std::string& name, const std::string& lower, const std::string& upper, int splitKey,
-		           int lowerTranspose = 0);
+		void split(const std::string& name, Part lower, Part upper, int splitKey);
 		// Two singles on every key, each a little softer so that the pair keeps the level.
 		void layer(const std::string& name, const std::string& a, const std::string& b, int tuneB = 0,
 		           int transposeB = 0);
@@ -203,6 +222,9 @@ namespace factory
 
 	private:
 		int singleIndex(const std::string& name) const;
+		void checkSoloParts(const std::string& name, const velklib::MultiPreset& multi, size_t partCount) const;
+		// The peaks of the parts that may sound at the same time.
+		std::vector<float> peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
 
 		unsigned m_singleCount;
 		unsigned m_multiCount;

@@ -254,8 +254,10 @@ namespace velklib
 
 	void Engine::processProgramChange(uint8_t channel, bool accepted, uint8_t program)
 	{
+		// The bank numbers count the banks of the kind the program selects: singles below
+		// 64, multis above, whichever mode plays now.
 		uint32_t base = 0;
-		const auto& banks = getStorageInfos(playMode);
+		const auto& banks = getStorageInfos(program <= 63 ? PlayMode::Single : PlayMode::Multi);
 		if (bankSelectLsb < banks.size())
 			base = banks[bankSelectLsb].offset;
 		if (bankSelectMsb != kNoBank)

@@ -1,3 +1,4 @@
+#include "velklib/silentEngineListener.h"
 #include "velklib/velkengine.h"
 
 #include <gtest/gtest.h>
@@ -8,33 +9,11 @@
 
 using namespace velklib;
 
-namespace
-{
-	class QuietListener : public IEngineListener
-	{
-	public:
-		void onActiveSingleChanged(uint32_t) override {}
-		void onSingleModified(uint32_t) override {}
-		void onSinglesModified(uint32_t, uint32_t) override {}
-		void onActiveSingleModified(uint32_t) override {}
-		void onActiveMultiChanged(uint32_t) override {}
-		void onMultiModified(uint32_t) override {}
-		void onMultisModified(uint32_t, uint32_t) override {}
-		void onActiveMultiModified(uint32_t) override {}
-		void onParameterChanged(EParam, float) override {}
-		void sendMidi(const SMidiEvent&) override {}
-		void serializeCustomData(std::vector<uint8_t>&) override {}
-		void deserializeCustomData(const std::vector<uint8_t>&) override {}
-		void onPlayModeChanged() override {}
-		void onConfigChanged() override {}
-	};
-}
-
 // A host may process a block without any output channel (all its output buses off): the
 // engine still plays the block's events.
 TEST(EngineOutputs, ABlockWithoutOutputChannelsStillPlaysItsEvents)
 {
-	QuietListener listener;
+	SilentEngineListener listener;
 	Engine engine(&listener, PluginType::Vst3);
 	engine.setSamplerate(44100.0f);
 	std::vector<SMidiEvent> events(1);

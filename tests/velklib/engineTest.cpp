@@ -108,6 +108,12 @@ TEST_F(EngineTest, ProgramChangesSelectPresetsAcrossBanks)
 	h.render(16, {midi(0xC0, 100)});
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Multi);
 	EXPECT_EQ(engine.currentMulti, 4u);
+	// A bank counts the presets of the kind selected, whatever mode plays before.
+	h.render(16, {midi(0xC0, 0), midi(0xB0, 32, 2), midi(0xC0, 65)});
+	EXPECT_EQ(engine.currentMulti, 64u + 1u);
+	h.render(16, {midi(0xB0, 32, 2), midi(0xC0, 5)});
+	EXPECT_EQ(engine.getPlayMode(), PlayMode::Single);
+	EXPECT_EQ(engine.currentSingle, 128u + 5u);
 }
 
 TEST_F(EngineTest, WithOmniOffOtherChannelsCannotChangePrograms)

@@ -4,6 +4,7 @@
 #include "midiFile.h"
 #include "renderer.h"
 #include "velklib/logging.h"
+#include "velklib/silentEngineListener.h"
 #include "velklib/velkengine.h"
 #include "velklib/wavWriter.h"
 

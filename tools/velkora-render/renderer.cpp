@@ -2,31 +2,12 @@
 
 #include "pluginhost/pluginHost.h"
 #include "velklib/velkengine.h"
+#include "velklib/silentEngineListener.h"
 
 namespace render
 {
 	namespace
 	{
-		// The engine reports to nobody here: replies and notifications have no receiver.
-		class SilentListener : public velklib::IEngineListener
-		{
-		public:
-			void onActiveSingleChanged(uint32_t) override {}
-			void onSingleModified(uint32_t) override {}
-			void onSinglesModified(uint32_t, uint32_t) override {}
-			void onActiveSingleModified(uint32_t) override {}
-			void onActiveMultiChanged(uint32_t) override {}
-			void onMultiModified(uint32_t) override {}
-			void onMultisModified(uint32_t, uint32_t) override {}
-			void onActiveMultiModified(uint32_t) override {}
-			void onParameterChanged(velklib::EParam, float) override {}
-			void sendMidi(const velklib::SMidiEvent&) override {}
-			void serializeCustomData(std::vector<uint8_t>&) override {}
-			void deserializeCustomData(const std::vector<uint8_t>&) override {}
-			void onPlayModeChanged() override {}
-			void onConfigChanged() override {}
-		};
-
 		class EngineRenderer : public Renderer
 		{
 		public:
@@ -61,7 +42,7 @@ namespace render
 			bool loadState(const std::vector<uint8_t>&) override { return false; }
 
 		private:
-			SilentListener m_listener;
+			velklib::SilentEngineListener m_listener;
 			velklib::Engine m_engine;
 			std::vector<velklib::SMidiEvent> m_events;
 		};

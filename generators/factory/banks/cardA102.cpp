@@ -20,6 +20,17 @@ namespace factory
 			              Src(w::StringLoop, 74, held(attack + 4, release)).velocity(6)});
 		}
 
+		// A solo string: the sampled bow bites first, then the string's tone swells in; vibrato
+		// follows after a moment and deepens with pressure.
+		Patch bowed(const char* name, w::Wave tone, int octave, int attack)
+		{
+			return Patch(name, Lead,
+			             {Src(w::BowedString, 84, adsr(12, 40, 0, 30)).octave(octave).velocity(20),
+			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(12)})
+			    .vibratoDelay(38)
+			    .pressureVibrato(2);
+		}
+
 		// A pad: two waves swelling in and a long release.
 		Patch pad(const char* name, w::Wave a, w::Wave b, int attack, int release, int cents = 7, int octaveB = 0)
 		{
@@ -45,26 +56,16 @@ namespace factory
 		        .ringMod12(true)
 		        .ringMod34(true),
 		    ensemble("Orchestra", w::Orchestra, w::String_85, 36, 48, 8),
-		    Patch("Violin", Lead,
-		          {Src(w::BowedString, 84, held(26, 34)).velocity(14), Src(w::Violin, 88, held(30, 36)).velocity(10)})
-		        .solo()
-		        .vibratoDelay(36)
-		        .pressureVibrato(2),
-		    Patch("Viola", Lead,
-		          {Src(w::BowedString, 82, held(28, 36)).octave(-1), Src(w::String_85, 88, held(32, 38)).velocity(10)})
-		        .vibratoDelay(38),
-		    Patch("Cello", Lead,
-		          {Src(w::BowedString, 84, held(28, 38)).octave(-1), Src(w::String_43, 90, held(30, 40)).octave(-1)})
-		        .vibratoDelay(40)
-		        .pressureVibrato(2),
-		    Patch("Contrabass", Lead,
-		          {Src(w::BowedString, 82, held(30, 36)).octave(-2), Src(w::String_42, 90, held(32, 38)).octave(-2)}),
+		    bowed("Violin", w::Violin, 0, 30),
+		    bowed("Viola", w::String_85, 0, 32),
+		    bowed("Cello", w::String_43, -1, 30),
+		    bowed("Contrabass", w::String_42, -2, 32),
 		    Patch("Pizzicato", Pluck,
-		          {Src(w::Pizzicato, 96, struck(44, 26)).velocity(20), Src(w::String_42, 74, struck(36, 24)).velocity(14)}),
+		          {Src(w::Pizzicato, 96, struck(44, 26)).velocity(34), Src(w::String_42, 74, struck(36, 24)).velocity(24)}),
 		    Patch("Pizz Oct", Pluck,
-		          {Src(w::Pizzicato, 94, struck(44, 26)), Src(w::Pizzicato, 84, struck(40, 24)).octave(1)}),
-		    Patch("Str Stab", Lead,
-		          {Src(w::StringAttack, 92, struck(40, 24)), Src(w::Orchestra, 90, adsr(0, 44, 20, 28)).velocity(20)}),
+		          {Src(w::Pizzicato, 94, struck(44, 26)).velocity(34), Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(30)}),
+		    Patch("Str Stab", Pluck,
+		          {Src(w::StringAttack, 92, struck(40, 24)), Src(w::StringSus, 90, struck(46, 28)).velocity(30)}),
 		    Patch("Str Swell", Pad,
 		          {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20), Src(w::String_85, 86, held(60, 54)).cents(8)}),
 		    Patch("Str+Voice", Pad,
@@ -72,7 +73,7 @@ namespace factory
 		           Src(w::VoiceLoop, 78, held(46, 50)), Src(w::Voice1, 72, held(48, 50)).cents(4)}),
 		    Patch("Str+Brass", Pad,
 		          {Src(w::String_42, 88, held(34, 44)), Src(w::String_85, 84, held(36, 44)).cents(6),
-		           Src(w::Brass_78, 80, held(30, 36)).velocity(20), Src(w::FrenchHorn_41, 78, held(34, 38))}),
+		           Src(w::Brass_78, 80, held(30, 36)).velocity(20), Src(w::FrenchHorn_76, 78, held(34, 38))}),
 
 		    pad("Warm Pad", w::MelloPad, w::StringPad, 46, 54),
 		    pad("Glass Pad", w::Sin4th, w::Synth3_146, 42, 56, 9, 1),
@@ -117,16 +118,16 @@ namespace factory
 		bank.layer("Pad Fifths", "Fifths", "Hollow Pad");
 		bank.layer("Pizz+Str", "Pizzicato", "Slow Str");
 		bank.layer("Voices x2", "Voice", "Voice Wide", 4);
-		bank.split("Cello|Vln", "Cello", "Violin", C4);
-		bank.split("Bass|Str", "Contrabass", "Strings", C3);
-		bank.split("Pizz|Str", "Pizzicato", "Strings", C4);
-		bank.split("Str|Pad", "Big Str", "Glass Pad", C5);
-		bank.split("Pad|Lead", "Dark Pad", "Violin", C4);
+		bank.split("Cello|Vln", Part("Cello"), Part("Violin").voices(1), C4);
+		bank.split("Bass|Str", Part("Contrabass"), Part("Strings"), C3);
+		bank.split("Pizz|Str", Part("Pizzicato"), Part("Strings"), C4);
+		bank.split("Str|Pad", Part("Big Str"), Part("Glass Pad"), C5);
+		bank.split("Pad|Lead", Part("Dark Pad"), Part("Violin").voices(1), C4);
 		bank.velocitySwitch("Str Velo", "Slow Str", "Str Stab");
 		bank.velocitySwitch("Pizz Velo", "Pizz Oct", "Pizzicato");
 		bank.velocitySwitch("Pad Velo", "Warm Pad", "Sweep Pad");
 		bank.multi("Quartet", {Part("Contrabass").keys(0, C3 - 1), Part("Cello").keys(C3, C4 - 1),
-		                       Part("Viola").keys(C4, C5 - 1), Part("Violin").keys(C5, 127)});
+		                       Part("Viola").keys(C4, C5 - 1), Part("Violin").keys(C5, 127).voices(1)});
 		bank.multi("Str Quart", {Part("Cello").channel(1), Part("Viola").channel(2), Part("Violin").channel(3),
 		                         Part("Violin").channel(4).tune(3)});
 		bank.multi("Full Orch", {Part("Orchestra").level(86), Part("Str+Brass").level(84), Part("Big Str").level(80)});

@@ -69,7 +69,7 @@ namespace factory
 		          {Src(w::PipeOrgan3_184, 90, held(16, 46)).velocity(0), Src(w::PipeOrgan1, 86, held(18, 46)).semitones(19).velocity(0),
 		           Src(w::PipeOrgan2, 84, held(18, 46)).octave(-1).velocity(0), Src(w::Sin1st, 80, held(20, 46)).octave(-2).velocity(0)}),
 		    Patch("Flute Stop", Pad,
-		          {Src(w::PipeOrgan3_183, 90, held(16, 40)).velocity(0), Src(w::Flute, 80, held(18, 40)).velocity(0)}),
+		          {Src(w::PipeOrgan3_183, 90, held(16, 40)).velocity(0), Src(w::Panflute, 80, held(18, 40)).velocity(0)}),
 		    Patch("Reed Stop", Lead,
 		          {Src(w::PipeOrgan2, 88, held(14, 40)).velocity(0), Src(w::Oboe_118, 82, held(14, 40)).velocity(0)}),
 		    Patch("Positive", Lead,
@@ -82,7 +82,7 @@ namespace factory
 		        .lfo(30)
 		        .vibrato(20),
 		    Patch("Harmonium", Lead,
-		          {Src(w::Accordion_134, 88, held(24, 30)).velocity(0), Src(w::PipeOrgan2, 82, held(26, 30)).velocity(0)}),
+		          {Src(w::Accordion_133, 88, held(24, 30)).velocity(0), Src(w::PipeOrgan2, 82, held(26, 30)).velocity(0)}),
 		    Patch("Street Org", Lead,
 		          {Src(w::Accordion_133, 86, held(8, 18)), Src(w::Square5, 82, held(8, 18)).cents(12)}),
 		    Patch("Org+Piano", Pluck,
@@ -93,7 +93,7 @@ namespace factory
 		          {Src(w::DrawBar2, 86, held(40, 50)), Src(w::StringPad, 82, held(44, 50)).cents(6)}),
 
 		    choir("Choir", w::Voice1, w::Voice2, 40),
-		    choir("Aahs", w::Voice, w::VoiceLoop, 34),
+		    choir("Aahs", w::VoiceLoop, w::Voice1, 34),
 		    choir("Oohs", w::Voice2, w::Sin1st, 38),
 		    choir("Male Choir", w::Voice1, w::VoiceLoop, 38, -1),
 		    choir("Girls", w::Voice2, w::Voice1, 34, 1),
@@ -105,7 +105,6 @@ namespace factory
 		        .lfo(20),
 		    Patch("Scat Voice", Lead,
 		          {Src(w::Voice, 92, struck(44, 24)).velocity(20), Src(w::Voice1, 84, adsr(8, 50, 60, 26))})
-		        .solo()
 		        .autoBend(-20, 24),
 		    Patch("Whisper", Pad,
 		          {Src(w::WhiteNoiseLoop, 64, held(34, 44)), Src(w::VoiceLoop, 88, held(40, 46))}),
@@ -118,19 +117,19 @@ namespace factory
 		});
 		const Timbre timbres[] = {
 		    {"Organ", Lead, Src(w::DrawBar1, 90, held(6, 14)).velocity(0), Src(w::Sin1st, 84, held(6, 14)).octave(1).velocity(0)},
-		    {"Pipe", Lead, Src(w::PipeOrgan1, 88, held(14, 40)).velocity(0), Src(w::PipeOrgan3_183, 84, held(16, 40)).octave(1).velocity(0)},
+		    {"Pipe", Lead, Src(w::PipeOrgan2, 88, held(14, 40)).velocity(0), Src(w::PipeOrgan3_183, 84, held(16, 40)).octave(1).velocity(0)},
 		    {"Choir", Pad, Src(w::Voice2, 88, held(38, 48)), Src(w::VoiceLoop, 84, held(40, 48)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Jazz", "Org Bass", "Jazz Organ", C3);
-		bank.split("Bass|Rock", "Org Bass", "Rock Organ", C3);
-		bank.split("Ped|Pipe", "Plenum", "Pipe Organ", C3, -12);
-		bank.split("Jazz|Rotr", "Jazz Org 2", "Rotary", C4);
-		bank.split("Org|Choir", "Full Bars", "Choir", C4);
-		bank.split("Lower|Up", "Soft Bars", "Perc Organ", C4);
-		bank.split("Piano|Org", "Org+Piano", "Gospel", C4);
+		bank.split("Bass|Jazz", Part("Org Bass"), Part("Jazz Organ"), C3);
+		bank.split("Bass|Rock", Part("Org Bass"), Part("Rock Organ"), C3);
+		bank.split("Ped|Pipe", Part("Plenum").transpose(-12), Part("Pipe Organ"), C3);
+		bank.split("Jazz|Rotr", Part("Jazz Org 2"), Part("Rotary"), C4);
+		bank.split("Org|Choir", Part("Full Bars"), Part("Choir"), C4);
+		bank.split("Lower|Up", Part("Soft Bars"), Part("Perc Organ"), C4);
+		bank.split("Piano|Org", Part("Org+Piano"), Part("Gospel"), C4);
 		bank.layer("Org+Choir", "Church", "Choir");
 		bank.layer("Org+Pad", "Ballad Org", "Org Pad");
 		bank.layer("Full Rotor", "Fast Rotor", "Full Bars");

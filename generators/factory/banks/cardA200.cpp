@@ -14,8 +14,8 @@ namespace factory
 		Patch mallet(const char* name, w::Wave bar, w::Wave overtone, int decay, int overtoneInterval)
 		{
 			return Patch(name, Pluck,
-			             {Src(bar, 94, struck(decay, decay - 14)).velocity(22).keyTime(-10),
-			              Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, 2)});
+			             {Src(bar, 94, struck(decay, decay - 14)).velocity(34).keyTime(-10),
+			              Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, Linear)});
 		}
 
 		// A ring-modulated bell: a sine times a sine `interval` semitones (and cents) above, plus a
@@ -37,17 +37,17 @@ namespace factory
 		bank.add({
 		    mallet("Vibes", w::Vibe_51, w::Sin1st, 58, 24),
 		    mallet("Vibes 2", w::Vibe_99, w::Vibe_159, 60, 12),
-		    mallet("Marimba", w::Marimba_69, w::Sin1st, 44, 24),
-		    mallet("Marimba 2", w::Marimba_203, w::Marimba_69, 46, 12),
+		    mallet("Marimba", w::Marimba_203, w::Sin1st, 44, 24),
+		    mallet("Marimba 2", w::Marimba_69, w::Marimba_203, 46, 12),
 		    mallet("Xylophone", w::Xylophone_172, w::Sin3rd, 36, 12),
-		    mallet("Glocken", w::Glocken_66, w::Sin1st, 58, 24),
+		    mallet("Glocken", w::Glocken_66, w::Sin1st, 58, 24).louder(-1),
 		    mallet("Glock 2", w::Glocken_164, w::Glocken_165, 56, 12),
 		    mallet("Celesta", w::Tine_167, w::Sin2nd, 50, 12),
 		    mallet("Kalimba", w::Kalimba_178, w::Kalimba_179, 40, 12),
-		    mallet("Mbira", w::Kalimba_180, w::Sin1st, 42, 19),
+		    mallet("Mbira", w::Kalimba_179, w::Sin1st, 42, 19),
 		    mallet("Log Drum", w::LogDrum_71, w::LogDrum_127, 36, 7),
 		    mallet("Steel Drum", w::SteelDrum_129, w::SteelDrum_130, 46, 12),
-		    mallet("Steel Pan", w::SteelDrum_182, w::Sin3rd, 48, 19),
+		    mallet("Steel Pan", w::SteelDrum_130, w::Sin3rd, 48, 19),
 		    mallet("Wood Block", w::LogDrum_128, w::Sin2nd, 26, 24),
 		    mallet("Tine Mallt", w::Tine_166, w::Tine_168, 52, 12),
 		    Patch("Tub Bells", Pluck,
@@ -64,7 +64,7 @@ namespace factory
 		    Patch("Gamelan", Pluck,
 		          {Src(w::OrientalBell_122, 92, struck(56, 46)), Src(w::Kalimba_179, 84, struck(50, 40)).semitones(5).cents(-14)}),
 		    Patch("Music Box", Pluck,
-		          {Src(w::Glocken_165, 92, struck(54, 44)).octave(1), Src(w::Sin1st, 82, struck(48, 40)).octave(2)}),
+		          {Src(w::Glocken_164, 92, struck(54, 44)).octave(1), Src(w::Sin1st, 82, struck(48, 40)).octave(2)}),
 		    Patch("Crystal", Pluck,
 		          {Src(w::Sin4th, 88, struck(60, 52)).octave(1), Src(w::Glocken_164, 88, struck(56, 48)).cents(8),
 		           Src(w::Sin8th, 76, struck(50, 44)).octave(1), Src(w::Bell, 80, struck(62, 52))}),
@@ -83,19 +83,19 @@ namespace factory
 		    ringBell("Bowl", 14, -30, 74, w::OrientalBell_121),
 		});
 		const Timbre timbres[] = {
-		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(20), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
-		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_203, 84, struck(40, 30)).octave(1)},
-		    {"Bells", Pluck, Src(w::TubeBell_169, 92, struck(64, 54)), Src(w::Bell, 84, struck(60, 52)).cents(6)},
-		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1)},
+		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
+		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_69, 84, struck(40, 30)).octave(1)},
+		    {"Bells", Pluck, Src(w::TubeBell_169, 92, struck(64, 54)), Src(w::Bell, 84, struck(60, 52)).cents(6), -2},
+		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1), -1},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Mar|Vibes", "Marimba", "Vibes", C4);
-		bank.split("Log|Xylo", "Log Drum", "Xylophone", C4);
-		bank.split("Gong|Glck", "Gong Bell", "Glocken", C5);
-		bank.split("Steel|Bel", "Steel Drum", "Bell", C5);
-		bank.split("Pad|Chime", "Mallet Pad", "Chimes", C5);
+		bank.split("Mar|Vibes", Part("Marimba"), Part("Vibes"), C4);
+		bank.split("Log|Xylo", Part("Log Drum"), Part("Xylophone"), C4);
+		bank.split("Gong|Glck", Part("Gong Bell"), Part("Glocken"), C5);
+		bank.split("Steel|Bel", Part("Steel Drum"), Part("Bell"), C5);
+		bank.split("Pad|Chime", Part("Mallet Pad"), Part("Chimes"), C5);
 		bank.layer("Vibe+Mar", "Vibes", "Marimba");
 		bank.layer("Bell+Glck", "Bell", "Glocken");
 		bank.layer("Vibe Oct", "Vibes 2", "Vibes", 0, 12);

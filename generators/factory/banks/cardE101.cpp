@@ -14,16 +14,16 @@ namespace factory
 		Patch drum(const char* name, w::Wave hit, int pitch, w::Wave body, int bodyPitch, int decay)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 96, struck(decay, decay - 6)).fixed(pitch).velocity(24),
-			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(30)});
+			             {Src(hit, 96, struck(decay, decay - 6)).fixed(pitch).velocity(36),
+			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(40)});
 		}
 
 		// A tuned drum: the sample follows the keys, so toms and timpani can be played.
 		Patch tuned(const char* name, w::Wave hit, w::Wave body, int decay)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 94, struck(decay, decay - 6)).velocity(24).noVibrato(),
-			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(20).noVibrato()});
+			             {Src(hit, 94, struck(decay, decay - 6)).velocity(36).noVibrato(),
+			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(28).noVibrato()});
 		}
 	}
 
@@ -33,11 +33,11 @@ namespace factory
 		bank.add({
 		    drum("Kick", w::BassDrum, C4, w::Sin1st, C1, 34),
 		    drum("Deep Kick", w::BassDrum, 54, w::Sin1st, 22, 40),
-		    drum("Snare", w::AcSnare, 66, w::WhiteNoise, C4, 36),
-		    drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30),
+		    drum("Snare", w::AcSnare, 66, w::WhiteNoise, C4, 36).louder(2),
+		    drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30).louder(2),
 		    drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 34),
-		    drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26),
-		    drum("Hi Hat", w::HHat, 68, w::WhiteNoise, 80, 24),
+		    drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26).louder(3),
+		    drum("Hi Hat", w::HHat, 68, w::WhiteNoise, 80, 24).louder(5),
 		    drum("Open Hat", w::HHatAlt, 68, w::WhiteNoiseLoop, 84, 44),
 		    drum("Crash", w::Crash, 66, w::WhiteNoiseLoop, 80, 60),
 		    drum("Ride", w::Ride, 68, w::Bell, 84, 56),
@@ -45,7 +45,7 @@ namespace factory
 		    drum("Ac Tom", w::AcTom, 62, w::Sin1st, 40, 42),
 		    drum("Low Tom", w::AcTom, 54, w::Sin1st, 33, 46),
 		    drum("E Tom", w::ETom_70, 60, w::ETom_126, 48, 44),
-		    drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30),
+		    drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30).louder(2),
 		    drum("Rev Snare", w::AcSnareRev, 66, w::WhiteNoise, C4, 40),
 		    drum("Rev Tom", w::AcTomRev, 60, w::Sin1st, 40, 44),
 		    drum("Snare Roll", w::AcSnareLoop, 66, w::WhiteNoiseLoop, C4, 48),
@@ -61,7 +61,8 @@ namespace factory
 		          {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30), Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
 		    Patch("Zap", Hit,
 		          {Src(w::Sin1st, 94, struck(34, 20)).octave(1), Src(w::Square3, 84, struck(30, 20)).octave(1)})
-		        .autoBend(45, 30),
+		        .autoBend(45, 30)
+		        .louder(-2),
 		    Patch("Laser", Hit,
 		          {Src(w::Saw1, 90, struck(40, 24)).octave(2), Src(w::Sin1st, 86, struck(40, 24)).octave(1)})
 		        .autoBend(50, 44),
@@ -83,11 +84,13 @@ namespace factory
 		    Patch("Alarm", Lead,
 		          {Src(w::Square2, 88, held(0, 10)).octave(1), Src(w::Saw3, 80, held(0, 10)).octave(1)})
 		        .lfo(30, Square)
-		        .vibrato(26),
+		        .vibrato(26)
+		        .louder(-3),
 		    Patch("Siren", Lead,
 		          {Src(w::Sin1st, 94, held(10, 30)).octave(1), Src(w::Triangle, 86, held(10, 30)).octave(1)})
 		        .lfo(2, Tri)
-		        .vibrato(30),
+		        .vibrato(30)
+		        .louder(-3),
 		    Patch("Heartbeat", Hit,
 		          {Src(w::BassDrum, 96, struck(30, 24)).fixed(46), Src(w::BassDrum, 90, struck(30, 24)).fixed(46).delay(44)}),
 		    Patch("Ghost", Pad,
@@ -110,13 +113,12 @@ namespace factory
 		        .autoBend(-40, 70),
 		    Patch("Robot", Lead,
 		          {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
-		        .ringMod12()
-		        .solo(),
+		        .ringMod12(),
 		});
 		const Timbre timbres[] = {
 		    {"Hit", Hit, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4), Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
 		    {"Noise", Pad, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::OmnibusLoop4, 80, held(40, 50))},
-		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(), Src(w::Square3, 82, struck(30, 20)).octave(1)},
+		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(), Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);

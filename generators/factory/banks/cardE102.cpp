@@ -14,8 +14,8 @@ namespace factory
 		Patch lute(const char* name, w::Wave string, w::Wave body, int decay, int buzzCents)
 		{
 			return Patch(name, Pluck,
-			             {Src(string, 94, struck(decay, decay - 10)).velocity(22).keyTime(-10),
-			              Src(body, 80, struck(decay + 4, decay - 8)).octave(1).cents(buzzCents).velocity(16)})
+			             {Src(string, 94, struck(decay, decay - 10)).velocity(32).keyTime(-10),
+			              Src(body, 80, struck(decay + 4, decay - 8)).octave(1).cents(buzzCents).velocity(24)})
 			    .bendRange(4);
 		}
 
@@ -24,7 +24,6 @@ namespace factory
 		{
 			return Patch(name, Lead,
 			             {Src(chiff, 80, struck(32, 20)).octave(octave), Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave)})
-			    .solo()
 			    .autoBend(-20, bendTime)
 			    .pressureVibrato(2);
 		}
@@ -45,7 +44,7 @@ namespace factory
 		    lute("Mandolin", w::FGuitar_101, w::Harpsichord_98, 44, 8),
 		    lute("Balalaika", w::AGuitar_100, w::Koto_201, 46, 12),
 		    lute("Zither", w::Harp_174, w::Koto_175, 60, 5),
-		    lute("Harp", w::Harp_68, w::Harp_200, 62, 2),
+		    lute("Harp", w::Harp_68, w::Harp_200, 62, 2).louder(-2),
 		    lute("Dulcimer", w::Harp_174, w::Harpsichord_157, 58, 9),
 		    lute("Yang Qin", w::Koto_201, w::Glocken_66, 52, 5),
 		    lute("Cimbalom", w::Harpsichord_158, w::Harp_174, 56, 7),
@@ -54,7 +53,7 @@ namespace factory
 		    bamboo("Bamboo Fl", w::PanFluteAttack, w::Shakuhachi, 0, 26),
 		    bamboo("Dizi", w::PanFluteAttack, w::Flute, 1, 20),
 		    bamboo("Ney", w::ShakuhachiAttack, w::PanFluteLoop, 0, 40),
-		    bamboo("Pan Pipes", w::PanFluteAttack, w::PanFluteSus, 0, 22),
+		    bamboo("Pan Pipes", w::PanFluteAttack, w::PanFluteLoop, 0, 22),
 		    bamboo("Quena", w::PanFluteAttack, w::Shakuhachi, 1, 28),
 		    Patch("Bagpipe", Lead,
 		          {Src(w::Oboe_119, 90, held(10, 20)).velocity(0), Src(w::Oboe_118, 80, held(10, 20)).fixed(45).velocity(0)}),
@@ -72,7 +71,8 @@ namespace factory
 		    Patch("Kalimba", Pluck,
 		          {Src(w::Kalimba_178, 94, struck(40, 30)).velocity(24), Src(w::Kalimba_180, 80, struck(36, 26)).octave(1)}),
 		    Patch("Steel Band", Pluck,
-		          {Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_182, 84, struck(44, 34)).cents(8)}),
+		          {Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_130, 84, struck(44, 34)).cents(8)})
+		        .louder(-2),
 		    Patch("Gamelan", Pluck,
 		          {Src(w::OrientalBell_121, 92, struck(56, 46)), Src(w::OrientalBell_122, 84, struck(52, 44)).cents(-16)}),
 		    Patch("Tabla", Hit,
@@ -89,7 +89,7 @@ namespace factory
 		    Patch("Temple Blk", Hit,
 		          {Src(w::LogDrum_181, 94, struck(32, 24)).octave(1).noVibrato(), Src(w::Sin2nd, 80, struck(26, 20)).octave(1).noVibrato()}),
 		    Patch("Erhu", Lead,
-		          {Src(w::BowedString, 86, held(30, 34)), Src(w::Violin, 90, held(32, 36)).octave(1)})
+		          {Src(w::BowedString, 86, adsr(12, 40, 0, 30)).velocity(20), Src(w::Violin, 90, held(32, 36)).octave(1)})
 		        .solo()
 		        .autoBend(-20, 30)
 		        .vibratoDelay(30)
@@ -101,8 +101,9 @@ namespace factory
 		    Patch("Kora", Pluck,
 		          {Src(w::Harp_200, 94, struck(54, 44)).velocity(20), Src(w::Kalimba_179, 80, struck(46, 40)).octave(1)}),
 		    Patch("Gu Zheng", Pluck,
-		          {Src(w::Koto_124, 94, struck(58, 44)), Src(w::Harp_68, 82, struck(56, 44)).cents(6)})
-		        .autoBend(20, 18),
+		          {Src(w::Koto_201, 94, struck(58, 44)), Src(w::Harp_68, 82, struck(56, 44)).cents(6)})
+		        .autoBend(20, 18)
+		        .louder(-2),
 		    Patch("Hichiriki", Lead,
 		          {Src(w::Oboe_118, 90, adsr(14, 54, 84, 28)), Src(w::Harmonica_199, 80, adsr(14, 54, 80, 28)).cents(12)})
 		        .solo()
@@ -114,19 +115,19 @@ namespace factory
 		const Timbre timbres[] = {
 		    {"Koto", Pluck, Src(w::Koto_124, 94, struck(54, 44)), Src(w::Koto_175, 82, struck(50, 40)).cents(6)},
 		    {"Sitar", Pluck, Src(w::Sitar_125, 94, struck(60, 48)), Src(w::Sitar_202, 82, struck(58, 46)).cents(-8)},
-		    {"Steel", Pluck, Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1)},
+		    {"Steel", Pluck, Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1), -2},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Drone|Sit", "Tanpura", "Sitar", C3);
-		bank.split("Tabla|Sit", "Tabla", "Sitar 2", C4);
-		bank.split("Taiko|Sha", "Taiko", "Shakuhachi", C3);
-		bank.split("Koto|Flut", "Koto", "Bamboo Fl", C5);
-		bank.split("Conga|Stl", "Conga", "Steel Band", C4);
-		bank.split("Djem|Kora", "Djembe", "Kora", C4);
-		bank.split("Bong|Mand", "Bongos", "Mandolin", C4);
-		bank.split("Drone|Pip", "Bagpipe", "Bagpipe", C3, -12);
+		bank.split("Drone|Sit", Part("Tanpura"), Part("Sitar"), C3);
+		bank.split("Tabla|Sit", Part("Tabla"), Part("Sitar 2"), C4);
+		bank.split("Taiko|Sha", Part("Taiko"), Part("Shakuhachi").voices(1), C3);
+		bank.split("Koto|Flut", Part("Koto"), Part("Bamboo Fl").voices(1), C5);
+		bank.split("Conga|Stl", Part("Conga"), Part("Steel Band"), C4);
+		bank.split("Djem|Kora", Part("Djembe"), Part("Kora"), C4);
+		bank.split("Bong|Mand", Part("Bongos"), Part("Mandolin"), C4);
+		bank.split("Drone|Pip", Part("Bagpipe").transpose(-12), Part("Bagpipe"), C3);
 		bank.layer("Koto x2", "Koto", "Koto 2", 4);
 		bank.layer("Sitar x2", "Sitar", "Sitar 2", 6);
 		bank.layer("Gamelan 2", "Gamelan", "Kalimba");
@@ -151,7 +152,7 @@ namespace factory
 		bank.multi("Steel Oct", {Part("Steel Oct").level(88), Part("Steel Echo").level(80)});
 		bank.multi("Koto Wide", {Part("Koto Wide").left(), Part("Koto Echo").right()});
 		bank.multi("Sitar Bend", {Part("Sitar Bend").level(88), Part("Sitar Mono").voices(1).level(80)});
-		bank.multi("Zither Pad", {Part("Zither").level(88), Part("Koto Soft").level(84)});
+		bank.multi("Zither Pad", {Part("Zither").level(88), Part("Koto Soft").level(84).transpose(12)});
 		bank.multi("Banjo Duo", {Part("Banjo").level(88), Part("Mandolin").level(84).transpose(12)});
 		return bank;
 	}

@@ -34,9 +34,9 @@ namespace factory
 		    stack("Super Saw", w::Saw2, 14, adsr(10, 56, 80, 40)),
 		    stack("Saw Stack", w::Saw4, 10, adsr(16, 56, 80, 44)),
 		    stack("Sq Stack", w::Square2, 10, adsr(12, 56, 80, 40)),
-		    stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)),
+		    stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)).louder(3),
 		    stack("Trance Pad", w::Saw6, 12, held(34, 54), Pad),
-		    stack("Pulse Pad", w::Square5, 8, held(36, 54), Pad),
+		    stack("Pulse Pad", w::Square3, 8, held(36, 54), Pad),
 		    stack("Digi Stack", w::Synth3_187, 10, adsr(14, 56, 76, 44)),
 		    stack("Voice Stck", w::Voice2, 8, held(38, 56), Pad),
 		    stack("Saw Stab", w::Saw3, 12, struck(44, 26), Pluck),
@@ -55,7 +55,8 @@ namespace factory
 		    evolving("Ocean", w::MelloPad, w::WhiteNoiseLoop, 66, 50),
 		    Patch("Sync Tone", Lead,
 		          {Src(w::Saw14, 90, adsr(8, 54, 84, 30)), Src(w::Saw19, 86, adsr(8, 54, 80, 30)).octave(1).cents(7)})
-		        .autoBend(30, 40),
+		        .autoBend(30, 40)
+		        .louder(4),
 		    Patch("Ring Tone", Lead,
 		          {Src(w::Sin1st, 100, held(4, 30)).semitones(11).cents(30), Src(w::Square1, 90, held(4, 30))})
 		        .ringMod12(),
@@ -95,7 +96,6 @@ namespace factory
 		        .autoBend(30, 10),
 		    Patch("Glider", Lead,
 		          {Src(w::Saw2, 90, adsr(8, 54, 86, 30)), Src(w::Saw2, 86, adsr(8, 54, 86, 30)).cents(10)})
-		        .solo()
 		        .autoBend(-40, 50),
 		    Patch("Omni 1", Pad,
 		          {Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop2, 84, held(24, 50))}),
@@ -113,7 +113,7 @@ namespace factory
 		});
 		const Timbre timbres[] = {
 		    {"Saw", Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7), Src(w::Saw4, 86, adsr(10, 56, 80, 40)).cents(7)},
-		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)), Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6)},
+		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)), Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6), -3},
 		    {"Digi", Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)), Src(w::Synth3_188, 86, adsr(12, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
@@ -129,11 +129,11 @@ namespace factory
 		bank.layer("Omni 1+2", "Omni 1", "Omni 2");
 		bank.layer("Omni 3+4", "Omni 3", "Omni 4");
 		bank.layer("Spec+Rand", "Spectrum", "Random Pad");
-		bank.split("Wob|Saw", "Wobble", "Super Saw", C3);
-		bank.split("Pad|Bleep", "Trance Pad", "S&H Bleeps", C5);
-		bank.split("Gate|Sync", "Gated Pad", "Sync Tone", C4);
-		bank.split("Pulse|Arp", "Pulsar", "Arp Pluck", C4);
-		bank.split("Evo|Glide", "Evolver", "Glider", C4);
+		bank.split("Wob|Saw", Part("Wobble"), Part("Super Saw"), C3);
+		bank.split("Pad|Bleep", Part("Trance Pad"), Part("S&H Bleeps"), C5);
+		bank.split("Gate|Sync", Part("Gated Pad"), Part("Sync Tone"), C4);
+		bank.split("Pulse|Arp", Part("Pulsar"), Part("Arp Pluck"), C4);
+		bank.split("Evo|Glide", Part("Evolver"), Part("Glider").voices(1), C4);
 		bank.velocitySwitch("Stab Velo", "Trance Pad", "Saw Stab");
 		bank.velocitySwitch("Pluck Velo", "Blip", "Arp Pluck");
 		bank.multi("Stereo Saw", {Part("Saw").left().tune(-5), Part("Saw Wide").right().tune(5)});
@@ -141,8 +141,8 @@ namespace factory
 		bank.multi("Digi Wide", {Part("Digi Wide").left(), Part("Digi Echo").right()});
 		bank.multi("Tex 1-4", {Part("Evolver").channel(1), Part("Dawn").channel(2), Part("Glacier").channel(3),
 		                       Part("Nebula").channel(4)});
-		bank.multi("Synth 1-4", {Part("Super Saw").channel(1), Part("Sq Stack").channel(2), Part("Saw Mono").channel(3),
-		                         Part("Digi Stack").channel(4)});
+		bank.multi("Synth 1-4", {Part("Super Saw").channel(1), Part("Sq Stack").channel(2), Part("Saw Mono").channel(3).left(),
+		                         Part("Digi Stack").channel(4).right()});
 		bank.multi("Big Stack", {Part("Super Saw").level(80), Part("Hoover").level(80), Part("Trance Pad").level(80)});
 		bank.multi("Mono Synth", {Part("Saw Mono").voices(1), Part("Pulse Mono").voices(1).level(80).transpose(-12)});
 		bank.multi("Oct Synth", {Part("Saw Oct").level(88), Part("Pulse Oct").level(84)});

@@ -14,8 +14,8 @@ namespace factory
 		Patch guitar(const char* name, w::Wave pick, w::Wave body, int decay, int cents = 4)
 		{
 			return Patch(name, Pluck,
-			             {Src(pick, 90, struck(40, 24)).velocity(22).octave(-1),
-			              Src(body, 90, struck(decay, decay - 16)).velocity(16).keyTime(-12).octave(-1).cents(cents)})
+			             {Src(pick, 90, struck(40, 24)).velocity(34).octave(-1),
+			              Src(body, 90, struck(decay, decay - 16)).velocity(28).keyTime(-12).octave(-1).cents(cents)})
 			    .bendRange(5)
 			    .poly2();
 		}
@@ -24,8 +24,8 @@ namespace factory
 		Patch electric(const char* name, w::Wave pick, w::Wave body, int sustain, int bend)
 		{
 			return Patch(name, Pluck,
-			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(22),
-			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(16)})
+			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(30),
+			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(24)})
 			    .bendRange(bend)
 			    .vibratoDelay(44)
 			    .pressureVibrato(3);
@@ -48,17 +48,17 @@ namespace factory
 		    guitar("Mute Gtr", w::FuzzMute, w::Strat_103, 34, 2),
 		    electric("Clean Gtr", w::StratGuitar, w::Strat_102, 40, 5),
 		    electric("Strat", w::StratGuitar, w::Strat_103, 44, 5),
-		    electric("Drive Gtr", w::FuzzMute, w::Saw9, 60, 7),
+		    electric("Drive Gtr", w::FuzzMute, w::Saw3, 60, 7).louder(-1),
 		    electric("Lead Gtr", w::StratGuitar, w::Saw11, 70, 12),
 		    electric("Power Chd", w::FuzzMute, w::Saw12, 66, 2),
 		    electric("Funk Gtr", w::FuzzMute, w::Strat_102, 20, 2),
 		    electric("Chorus Gtr", w::StratGuitar, w::Strat_103, 40, 5),
-		    electric("Bright Gtr", w::StratGuitar, w::Saw7, 50, 5),
+		    electric("Bright Gtr", w::StratGuitar, w::Saw2, 50, 5),
 		    electric("Twang", w::StratGuitar, w::Strat_102, 30, 2),
-		    electric("Blues Gtr", w::StratGuitar, w::Saw10, 56, 7),
+		    electric("Blues Gtr", w::StratGuitar, w::Saw5, 56, 7),
 		    electric("Crunch", w::FuzzMute, w::Saw13, 50, 5),
 		    guitar("Parlour", w::AGuitar_216, w::AGuitar_100, 54, 3),
-		    guitar("Resonator", w::FGuitar_217, w::Koto_124, 56, 5),
+		    guitar("Resonator", w::FGuitar_217, w::Koto_201, 56, 5),
 		    guitar("Baritone", w::FGuitar_217, w::FGuitar_54, 62, 4),
 		    Patch("12 String", Pluck,
 		          {Src(w::FGuitar_217, 88, struck(40, 24)).octave(-1), Src(w::FGuitar_53, 88, struck(60, 44)).octave(-1),
@@ -88,9 +88,11 @@ namespace factory
 		        .solo()
 		        .bendRange(12),
 		    Patch("Harp", Pluck,
-		          {Src(w::Harp_68, 94, struck(62, 52)).velocity(20), Src(w::Harp_174, 80, struck(58, 50)).octave(1)}),
+		          {Src(w::Harp_68, 94, struck(62, 52)).velocity(20), Src(w::Harp_174, 80, struck(58, 50)).octave(1)})
+		        .louder(-2),
 		    Patch("Concert Hp", Pluck,
-		          {Src(w::Harp_200, 94, struck(64, 56)), Src(w::Harp_68, 84, struck(62, 54)).cents(5)}),
+		          {Src(w::Harp_200, 94, struck(64, 56)).velocity(30), Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(24)})
+		        .louder(-3),
 		    Patch("Harp Gliss", Pluck,
 		          {Src(w::Harp_68, 94, struck(60, 52)), Src(w::Harp_174, 84, struck(60, 52)).delay(22).semitones(4)}),
 		    Patch("Mandolin", Pluck,
@@ -118,11 +120,11 @@ namespace factory
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Gtr", "Bass Gtr", "Steel Gtr", C3);
-		bank.split("Bass|Jazz", "Fretless", "Jazz Gtr", C3);
-		bank.split("Bass|Elec", "Bass Gtr", "Clean Gtr", C3);
-		bank.split("Chd|Lead", "Power Chd", "Lead Gtr", C4);
-		bank.split("Nyl|Harp", "Nylon Gtr", "Harp", C5);
+		bank.split("Bass|Gtr", Part("Bass Gtr"), Part("Steel Gtr"), C3);
+		bank.split("Bass|Jazz", Part("Fretless"), Part("Jazz Gtr"), C3);
+		bank.split("Bass|Elec", Part("Bass Gtr"), Part("Clean Gtr"), C3);
+		bank.split("Chd|Lead", Part("Power Chd"), Part("Lead Gtr"), C4);
+		bank.split("Nyl|Harp", Part("Nylon Gtr"), Part("Harp"), C5);
 		bank.layer("Nylon+Str", "Nylon Gtr", "Gtr Pad");
 		bank.layer("Gtr x2", "Steel Gtr", "Folk Gtr", 6);
 		bank.layer("12 Str+", "12 String", "Jumbo");

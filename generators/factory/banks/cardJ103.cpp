@@ -24,24 +24,24 @@ namespace factory
 		bank.take(cardJ102(), {"Nylon Gtr"});
 		const Timbre timbres[] = {
 		    {"Layer", Pad, Src(w::StringPad, 86, held(30, 50)).cents(-5), Src(w::MelloPad, 84, held(34, 50)).cents(5)},
-		    {"Sub", Pluck, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(), Src(w::Triangle, 84, adsr(0, 60, 50, 20)).octave(-2).noVibrato()},
-		    {"Bell", Pluck, Src(w::Bell, 92, struck(62, 52)), Src(w::Sin4th, 80, struck(56, 48)).octave(1)},
+		    {"Sub", Pluck, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(), Src(w::Triangle, 84, adsr(0, 60, 50, 20)).octave(-2).noVibrato(), -2},
+		    {"Bell", Pluck, Src(w::Bell, 92, struck(62, 52)), Src(w::Sin4th, 80, struck(56, 48)).octave(1), -1},
 		    {"Synth", Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6), Src(w::Square3, 86, adsr(10, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
-		bank.split("Bass|Piano", "Finger Bs", "Grand", C3);
-		bank.split("Bass|EP", "Fretless", "E.Piano", C3);
-		bank.split("Slap|Brass", "Slap Bass", "Brass", C3);
-		bank.split("Synth|Lead", "Synth Bass", "Saw Lead", C3);
-		bank.split("Bass|Organ", "Finger Bs", "Jazz Organ", C3);
-		bank.split("Bass|Vibes", "Fretless", "Vibes", C3);
-		bank.split("Pad|Flute", "Warm Pad", "Flute", C5);
-		bank.split("Str|Tpt", "Strings", "Trumpet", C4);
-		bank.split("Pizz|Vln", "Pizzicato", "Violin", C4);
-		bank.split("Gtr|Sax", "Nylon Gtr", "Sax", C4);
-		bank.split("Sub|Synth", "Sub", "Synth", C3);
+		bank.split("Bass|Piano", Part("Finger Bs"), Part("Grand"), C3);
+		bank.split("Bass|EP", Part("Fretless"), Part("E.Piano"), C3);
+		bank.split("Slap|Brass", Part("Slap Bass"), Part("Brass"), C3);
+		bank.split("Synth|Lead", Part("Synth Bass"), Part("Saw Lead").voices(1), C3);
+		bank.split("Bass|Organ", Part("Finger Bs"), Part("Jazz Organ"), C3);
+		bank.split("Bass|Vibes", Part("Fretless"), Part("Vibes"), C3);
+		bank.split("Pad|Flute", Part("Warm Pad"), Part("Flute").voices(1), C5);
+		bank.split("Str|Tpt", Part("Strings"), Part("Trumpet").voices(1), C4);
+		bank.split("Pizz|Vln", Part("Pizzicato"), Part("Violin").voices(1), C4);
+		bank.split("Gtr|Sax", Part("Nylon Gtr"), Part("Sax").voices(1), C4);
+		bank.split("Sub|Synth", Part("Sub"), Part("Synth"), C3);
 		bank.layer("Piano+Str", "Grand", "Strings");
 		bank.layer("Piano+Pad", "Grand", "Warm Pad");
 		bank.layer("EP+Pad", "E.Piano", "Layer");

@@ -15,14 +15,14 @@ namespace factory
 	Bank tesmoModule()
 	{
 		const Timbre timbres[] = {
-		    {"Piano", Pluck, Src(w::Piano, 92, struck(58, 30)).velocity(18), Src(w::Piano1_86, 84, struck(66, 32)).keyTime(-12)},
-		    {"EPno", Pluck, Src(w::EPiano1_47, 90, struck(66, 34)), Src(w::Tine_67, 76, struck(38, 28)).octave(1).velocity(30, 2)},
-		    {"Clav", Pluck, Src(w::Clavi_50, 90, struck(42, 18)).velocity(20), Src(w::Clavi_156, 84, struck(38, 18)).cents(-5)},
-		    {"Harps", Pluck, Src(w::Harpsichord_98, 90, struck(52, 18)), Src(w::Harpsichord_157, 82, struck(48, 18)).octave(1)},
+		    {"Piano", Pluck, Src(w::Piano, 92, struck(58, 30)).velocity(36), Src(w::Piano1_86, 84, struck(66, 32)).keyTime(-12)},
+		    {"EPno", Pluck, Src(w::EPiano1_47, 90, struck(66, 34)), Src(w::Tine_67, 76, struck(38, 28)).octave(1).velocity(30, Linear)},
+		    {"Clav", Pluck, Src(w::Clavi_50, 90, struck(42, 18)).velocity(30), Src(w::Clavi_156, 84, struck(38, 18)).cents(-5)},
+		    {"Harps", Pluck, Src(w::Harpsichord_98, 90, struck(52, 18)), Src(w::Harpsichord_158, 82, struck(48, 18)).octave(1)},
 		    {"Str", Pad, Src(w::String_42, 88, held(34, 44)).cents(-5), Src(w::String_85, 86, held(36, 44)).cents(5)},
 		    {"Pad", Pad, Src(w::MelloPad, 88, held(44, 54)), Src(w::StringPad, 84, held(46, 54)).cents(7)},
 		    {"Choir", Pad, Src(w::Voice1, 88, held(40, 50)), Src(w::Voice2, 84, held(42, 50)).cents(6)},
-		    {"Brass", Lead, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(20, 2), Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6)},
+		    {"Brass", Lead, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(20, Linear), Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6)},
 		    {"Horn", Lead, Src(w::FrenchHorn_41, 88, adsr(30, 56, 84, 34)), Src(w::FrenchHorn_77, 84, adsr(32, 56, 80, 34)).cents(5)},
 		    {"Flute", Lead, Src(w::PanFluteAttack, 78, struck(32, 20)), Src(w::Flute, 92, adsr(24, 56, 84, 34))},
 		    {"Reed", Lead, Src(w::Clarinet_116, 88, adsr(18, 54, 82, 28)), Src(w::Oboe_118, 84, adsr(20, 54, 78, 28)).cents(4)},
@@ -32,13 +32,13 @@ namespace factory
 		    {"SynBs", Pluck, Src(w::SynthBass_113, 92, adsr(0, 44, 40, 18)).octave(-1), Src(w::Saw4, 86, adsr(0, 40, 30, 18)).octave(-1).cents(6)},
 		    {"Lead", Lead, Src(w::Saw2, 90, adsr(8, 54, 86, 28)).cents(-5), Src(w::Square2, 86, adsr(8, 54, 80, 28)).cents(5)},
 		    {"Saw", Lead, Src(w::Saw4, 88, adsr(10, 56, 80, 40)).cents(-8), Src(w::Saw6, 86, adsr(10, 56, 80, 40)).cents(8)},
-		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(20), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
-		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_203, 84, struck(40, 30)).octave(1)},
-		    {"Bell", Pluck, Src(w::Bell, 92, struck(64, 54)), Src(w::TubeBell_169, 84, struck(60, 52)).cents(6)},
+		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
+		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_69, 84, struck(40, 30)).octave(1)},
+		    {"Bell", Pluck, Src(w::Bell, 92, struck(64, 54)), Src(w::TubeBell_169, 84, struck(60, 52)).cents(6), -1},
 		    {"Gtr", Pluck, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1), Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1)},
 		    {"Koto", Pluck, Src(w::Koto_124, 94, struck(54, 44)), Src(w::Koto_175, 82, struck(50, 40)).cents(6)},
 		    {"Sitar", Pluck, Src(w::Sitar_125, 94, struck(60, 48)), Src(w::Sitar_202, 82, struck(58, 46)).cents(-8)},
-		    {"Steel", Pluck, Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1)},
+		    {"Steel", Pluck, Src(w::SteelDrum_129, 94, struck(48, 36)), Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1), -2},
 		    {"Omni", Pad, Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop6, 84, held(24, 50))},
 		};
 		Bank bank(200, 0);

@@ -21,15 +21,15 @@ namespace factory
 		bank.take(cardJ101(), {"Super Saw", "Evolver", "S&H Bleeps", "Gated Pad", "Arp Pluck", "Glacier"});
 		bank.take(cardJ102(), {"Nylon Gtr", "Steel Gtr", "Clean Gtr", "Lead Gtr", "Harp", "12 String"});
 
-		bank.split("Bass|Piano", "Finger Bs", "Grand", C3);
-		bank.split("Bass|EP", "Fretless", "E.Piano", C3);
-		bank.split("Slap|Brass", "Slap Bass", "Brass", C3);
-		bank.split("Synth|Lead", "Synth Bass", "Saw Lead", C3);
-		bank.split("Bass|Organ", "Finger Bs", "Jazz Organ", C3);
-		bank.split("Cello|Vln", "Cello", "Violin", C4);
-		bank.split("Gtr|Flute", "Nylon Gtr", "Flute", C4);
-		bank.split("Tabla|Sit", "Tabla", "Sitar", C4);
-		bank.split("Pad|Bells", "Warm Pad", "Glocken", C5);
+		bank.split("Bass|Piano", Part("Finger Bs"), Part("Grand"), C3);
+		bank.split("Bass|EP", Part("Fretless"), Part("E.Piano"), C3);
+		bank.split("Slap|Brass", Part("Slap Bass"), Part("Brass"), C3);
+		bank.split("Synth|Lead", Part("Synth Bass"), Part("Saw Lead").voices(1), C3);
+		bank.split("Bass|Organ", Part("Finger Bs"), Part("Jazz Organ"), C3);
+		bank.split("Cello|Vln", Part("Cello"), Part("Violin").voices(1), C4);
+		bank.split("Gtr|Flute", Part("Nylon Gtr"), Part("Flute").voices(1), C4);
+		bank.split("Tabla|Sit", Part("Tabla"), Part("Sitar"), C4);
+		bank.split("Pad|Bells", Part("Warm Pad"), Part("Glocken"), C5);
 		bank.layer("Piano+Str", "Grand", "Strings");
 		bank.layer("EP+Pad", "E.Piano", "Warm Pad");
 		bank.layer("Brs+Str", "Brass", "Slow Str");
