@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit tests (release build), the VST3 plug-in in the
-# real Ardour host, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# (the plug-in's validation run among them), a bounded run of every fuzz target, the
+# Builds and runs every test: the unit tests (release build), the VST3 and VST 2.4
+# plug-ins in the real Ardour host, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the plug-ins' validation runs among them), a bounded run of every fuzz target, the
 # two-thread stress test under ThreadSanitizer, and a build of the library from a
 # parent CMake project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
@@ -18,7 +18,10 @@ cmake --build build
 ctest --test-dir build --output-on-failure
 
 step "VST3 plug-in in Ardour: scanned, rendered, compared with the engine"
-tests/ardour/check-vst3.sh build/source/vst3/Velkora.vst3 build/tools/velkora-render/velkora-render
+tests/ardour/check.sh build/source/vst3/Velkora.vst3 build/tools/velkora-render/velkora-render
+
+step "VST 2.4 plug-in in Ardour: scanned, rendered, compared with the engine"
+tests/ardour/check.sh build/source/vst2/velkora_vst2.so build/tools/velkora-render/velkora-render
 
 step "sanitizer build (address, undefined) and unit tests"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

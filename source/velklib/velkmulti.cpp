@@ -326,6 +326,9 @@ namespace velklib
 	void Multi::mixSection(uint32_t section, const SlotSums& sums, float** outputs, int channelCount, OutputMode mode,
 	                       int count) const
 	{
+		// A block without outputs still plays its voices, with nowhere to mix them.
+		if (channelCount == 0)
+			return;
 		const MidiState& midi = engine.midiStates[resolveChannel(section)];
 		const float gain = volume(getSingle(section).volume) * midi.volume;
 		if (mode == OutputMode::SourceOutputs)

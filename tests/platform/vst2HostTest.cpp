@@ -1,6 +1,7 @@
 #include "pluginhost/vst2Host.h"
 
 #include "platform/vst2/vstInterface.h"
+#include "support/hostedPlayback.h"
 #include "support/testFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,57 +22,12 @@ namespace
 	constexpr int32_t kBlock = 512;
 	constexpr float kFullNotePeak = 0.25f; // the test instrument at velocity 127 and volume 1
 
-	using Audio = std::vector<std::vector<float>>; // one vector per output
-
-	MidiEvent midi(int32_t offset, uint8_t status, uint8_t data1, uint8_t data2 = 0)
-	{
-		return {offset, status, data1, data2, {}};
-	}
-
-	MidiEvent sysex(int32_t offset, std::vector<uint8_t> bytes)
-	{
-		return {offset, 0, 0, 0, std::move(bytes)};
-	}
-
 	std::unique_ptr<IHostedVst2Plugin> load()
 	{
 		std::string error;
 		auto plugin = loadVst2Plugin(kPlugin, error);
 		EXPECT_TRUE(plugin) << error;
 		return plugin;
-	}
-
-	// Renders `length` samples in blocks of `blockSize`; event offsets count from the start.
-	Audio render(IHostedPlugin& plugin, const std::vector<MidiEvent>& events, int32_t length, int32_t blockSize = kBlock)
-	{
-		const auto outputCount = static_cast<size_t>(plugin.outputCount());
-		Audio audio(outputCount, std::vector<float>(static_cast<size_t>(length), 1.0f));
-		std::vector<float*> outputs(outputCount);
-		for (int32_t start = 0; start < length; start += blockSize)
-		{
-			const int32_t count = std::min(blockSize, length - start);
-			std::vector<MidiEvent> block;
-			for (const MidiEvent& event : events)
-			{
-				if (event.offset >= start && event.offset < start + count)
-				{
-					block.push_back(event);
-					block.back().offset -= start;
-				}
-			}
-			for (size_t channel = 0; channel < outputCount; ++channel)
-				outputs[channel] = audio[channel].data() + start;
-			plugin.process(block, outputs.data(), count);
-		}
-		return audio;
-	}
-
-	float peak(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX)
-	{
-		float result = 0.0f;
-		for (size_t i = from; i < std::min(to, samples.size()); ++i)
-			result = std::max(result, std::abs(samples[i]));
-		return result;
 	}
 
 	std::vector<uint8_t> announcement(uint8_t program)

@@ -107,7 +107,8 @@ TEST(FacadeStress, AudioAndUserInterfaceThreadsShareThePlugin)
 	std::thread ui([&] {
 		std::mt19937 random(2);
 		std::vector<uint8_t> state;
-		for (int round = 0; !audioDone; ++round)
+		// Every operation at least once, also when a busy machine lets the audio thread finish first.
+		for (int round = 0; !audioDone || round < 9; ++round)
 		{
 			switch (round % 9)
 			{

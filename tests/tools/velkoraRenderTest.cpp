@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-// velkora-render plays the same MIDI file through the engine and through the VST3 bundle
-// (driven as a host drives it); the two renders agree sample for sample.
+// velkora-render plays the same MIDI file through the engine and through each plug-in
+// (driven as a host drives it); the renders agree sample for sample.
 namespace
 {
 	constexpr size_t kWavHeader = 44;
@@ -41,9 +41,17 @@ namespace
 		return runCommand(std::string(VELKORA_RENDER_TOOL) + " --quiet " + arguments + " " + midi + " " + wav);
 	}
 
-	std::string plugin()
+	struct PlugIn
 	{
-		return std::string(" --plugin ") + VELKORA_VST3_BUNDLE;
+		const char* name;
+		const char* path;
+		bool eightOutputs; // a VST 2.4 host takes the outputs the plug-in has: two at the start
+	};
+	const PlugIn kPlugIns[] = {{"VST3", VELKORA_VST3_BUNDLE, true}, {"VST 2.4", VELKORA_VST2_PLUGIN, false}};
+
+	std::string plugin(const PlugIn& plugIn)
+	{
+		return std::string(" --plugin ") + plugIn.path;
 	}
 
 	// The sample data of two 16-bit WAV files: equal where both have samples, and the
@@ -71,34 +79,47 @@ TEST(VelkoraRender, ThePlugInPlaysAsTheEngineDoes)
 	    "--rate 96000 --outputs 8 --multi 5",
 	    "--rate 49920 --single 967",
 	};
-	for (const char* setup : setups)
+	for (const PlugIn& plugIn : kPlugIns)
 	{
-		TempFile engine({}, ".wav");
-		TempFile plugged({}, ".wav");
-		const CommandResult byEngine = render(setup, midi.path(), engine.path());
-		ASSERT_EQ(byEngine.exitCode, 0) << byEngine.output;
-		const CommandResult byPlugin = render(setup + plugin(), midi.path(), plugged.path());
-		ASSERT_EQ(byPlugin.exitCode, 0) << byPlugin.output;
-		SCOPED_TRACE(setup);
-		expectSameAudio(engine.path(), plugged.path());
+		for (const std::string setup : setups)
+		{
+			SCOPED_TRACE(plugIn.name + (" " + setup));
+			TempFile engine({}, ".wav");
+			TempFile plugged({}, ".wav");
+			const CommandResult byEngine = render(setup, midi.path(), engine.path());
+			ASSERT_EQ(byEngine.exitCode, 0) << byEngine.output;
+			const CommandResult byPlugin = render(setup + plugin(plugIn), midi.path(), plugged.path());
+			if (!plugIn.eightOutputs && setup.find("--outputs 8") != std::string::npos)
+			{
+				EXPECT_EQ(byPlugin.exitCode, 1);
+				EXPECT_NE(byPlugin.output.find("refuses 8 outputs"), std::string::npos) << byPlugin.output;
+				continue;
+			}
+			ASSERT_EQ(byPlugin.exitCode, 0) << byPlugin.output;
+			expectSameAudio(engine.path(), plugged.path());
+		}
 	}
 }
 
 TEST(VelkoraRender, AStateSavedByOneInstancePlaysTheSameInAnother)
 {
 	TempFile midi(performance(), ".mid");
-	TempFile state({}, ".state");
-	TempFile first({}, ".wav");
-	TempFile second({}, ".wav");
-	const CommandResult save = render("--single 420 --save-state " + state.path() + plugin(), midi.path(), first.path());
-	ASSERT_EQ(save.exitCode, 0) << save.output;
-	const CommandResult restored = render("--load-state " + state.path() + plugin(), midi.path(), second.path());
-	ASSERT_EQ(restored.exitCode, 0) << restored.output;
-	expectSameAudio(first.path(), second.path());
+	for (const PlugIn& plugIn : kPlugIns)
+	{
+		SCOPED_TRACE(plugIn.name);
+		TempFile state({}, ".state");
+		TempFile first({}, ".wav");
+		TempFile second({}, ".wav");
+		const CommandResult save = render("--single 420 --save-state " + state.path() + plugin(plugIn), midi.path(), first.path());
+		ASSERT_EQ(save.exitCode, 0) << save.output;
+		const CommandResult restored = render("--load-state " + state.path() + plugin(plugIn), midi.path(), second.path());
+		ASSERT_EQ(restored.exitCode, 0) << restored.output;
+		expectSameAudio(first.path(), second.path());
 
-	TempFile other({}, ".wav");
-	render("--single 421" + plugin(), midi.path(), other.path());
-	EXPECT_NE(readWholeFile(other.path()), readWholeFile(second.path()));
+		TempFile other({}, ".wav");
+		render("--single 421" + plugin(plugIn), midi.path(), other.path());
+		EXPECT_NE(readWholeFile(other.path()), readWholeFile(second.path()));
+	}
 }
 
 // Edited parameters ramp when the host sets them but arrive at once from a state, so the
@@ -107,14 +128,18 @@ TEST(VelkoraRender, AStateKeepsEditedParameters)
 {
 	TempFile midi(performance(), ".mid");
 	TempFile wav({}, ".wav");
-	TempFile edited({}, ".state");
-	TempFile again({}, ".state");
-	TempFile plain({}, ".state");
-	ASSERT_EQ(render("--single 420 --set 10=0.6 --save-state " + edited.path() + plugin(), midi.path(), wav.path()).exitCode, 0);
-	ASSERT_EQ(render("--load-state " + edited.path() + " --save-state " + again.path() + plugin(), midi.path(), wav.path()).exitCode, 0);
-	ASSERT_EQ(render("--single 420 --save-state " + plain.path() + plugin(), midi.path(), wav.path()).exitCode, 0);
-	EXPECT_EQ(readWholeFile(again.path()), readWholeFile(edited.path()));
-	EXPECT_NE(readWholeFile(plain.path()), readWholeFile(edited.path()));
+	for (const PlugIn& plugIn : kPlugIns)
+	{
+		SCOPED_TRACE(plugIn.name);
+		TempFile edited({}, ".state");
+		TempFile again({}, ".state");
+		TempFile plain({}, ".state");
+		ASSERT_EQ(render("--single 420 --set 10=0.6 --save-state " + edited.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
+		ASSERT_EQ(render("--load-state " + edited.path() + " --save-state " + again.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
+		ASSERT_EQ(render("--single 420 --save-state " + plain.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
+		EXPECT_EQ(readWholeFile(again.path()), readWholeFile(edited.path()));
+		EXPECT_NE(readWholeFile(plain.path()), readWholeFile(edited.path()));
+	}
 }
 
 TEST(VelkoraRender, RefusesStateOptionsWithoutAPlugIn)
@@ -122,7 +147,10 @@ TEST(VelkoraRender, RefusesStateOptionsWithoutAPlugIn)
 	TempFile midi(performance(), ".mid");
 	EXPECT_EQ(render("--save-state /tmp/none", midi.path(), "/tmp/none.wav").exitCode, 2);
 	EXPECT_EQ(render("--set 300=0.5", midi.path(), "/tmp/none.wav").exitCode, 2);
-	const CommandResult missing = render("--plugin /nonexistent.vst3", midi.path(), "/tmp/none.wav");
-	EXPECT_EQ(missing.exitCode, 1);
-	EXPECT_NE(missing.output.find("cannot load"), std::string::npos) << missing.output;
+	for (const char* path : {"/nonexistent.vst3", "/nonexistent.so"})
+	{
+		const CommandResult missing = render(std::string("--plugin ") + path, midi.path(), "/tmp/none.wav");
+		EXPECT_EQ(missing.exitCode, 1);
+		EXPECT_NE(missing.output.find("cannot load"), std::string::npos) << missing.output;
+	}
 }

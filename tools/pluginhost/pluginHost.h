@@ -70,4 +70,15 @@ namespace pluginhost
 	// the result is empty and `error` says why.
 	std::unique_ptr<IHostedPlugin> loadVst3(const std::string& path, std::string& error);
 	std::unique_ptr<IHostedPlugin> loadVst2(const std::string& path, std::string& error);
+
+	// The interface a plug-in file speaks, told by its name as hosts tell it: a .vst3
+	// bundle, or a module inside one, is VST3; any other shared library is VST 2.4.
+	enum class PluginKind
+	{
+		Vst3,
+		Vst2,
+	};
+	PluginKind pluginKind(const std::string& path);
+	// loadVst3 or loadVst2, after pluginKind.
+	std::unique_ptr<IHostedPlugin> loadPlugin(const std::string& path, std::string& error);
 }

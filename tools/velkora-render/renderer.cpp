@@ -47,18 +47,23 @@ namespace render
 			std::vector<velklib::SMidiEvent> m_events;
 		};
 
-		// Presets are the plug-in's programs: every single, then every multi.
+		// Presets are the plug-in's programs: for VST3 every single, then every multi; for
+		// VST 2.4 those of the play mode, which its parameter switches.
 		class PluginRenderer : public Renderer
 		{
 		public:
-			explicit PluginRenderer(std::unique_ptr<pluginhost::IHostedPlugin> plugin)
-			    : m_plugin(std::move(plugin)), m_noOutputs(static_cast<size_t>(m_plugin->outputCount()), &m_unused)
+			PluginRenderer(std::unique_ptr<pluginhost::IHostedPlugin> plugin, pluginhost::PluginKind kind)
+			    : m_plugin(std::move(plugin)), m_kind(kind), m_noOutputs(static_cast<size_t>(m_plugin->outputCount()), &m_unused)
 			{
 			}
 
 			bool selectPreset(uint32_t index, bool multi) override
 			{
-				const uint32_t program = multi ? velklib::Engine::singleCount() + index : index;
+				uint32_t program = index;
+				if (m_kind == pluginhost::PluginKind::Vst2)
+					m_plugin->setParameter(velklib::Param_Mode, multi ? 1.0 : 0.0);
+				else if (multi)
+					program += velklib::Engine::singleCount();
 				if (!m_plugin->setProgram(static_cast<int32_t>(program)))
 					return false;
 				flushParameters();
@@ -102,6 +107,7 @@ namespace render
 			void flushParameters() { m_plugin->process({}, m_noOutputs.data(), 0); }
 
 			std::unique_ptr<pluginhost::IHostedPlugin> m_plugin;
+			pluginhost::PluginKind m_kind;
 			float m_unused = 0.0f; // an empty block writes no sample
 			std::vector<float*> m_noOutputs;
 			double m_silentSeconds = 0.0;
@@ -117,7 +123,7 @@ namespace render
 	std::unique_ptr<Renderer> makePluginRenderer(const std::string& path, double rate, int blockSize, int outputs,
 	                                             std::string& error)
 	{
-		auto plugin = pluginhost::loadVst3(path, error);
+		auto plugin = pluginhost::loadPlugin(path, error);
 		if (!plugin)
 			return nullptr;
 		if (!plugin->setup(rate, blockSize, outputs) || plugin->outputCount() != outputs)
@@ -125,6 +131,6 @@ namespace render
 			error = "the plug-in refuses " + std::to_string(outputs) + " outputs at " + std::to_string(rate) + " Hz";
 			return nullptr;
 		}
-		return std::make_unique<PluginRenderer>(std::move(plugin));
+		return std::make_unique<PluginRenderer>(std::move(plugin), pluginhost::pluginKind(path));
 	}
 }

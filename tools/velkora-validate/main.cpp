@@ -1,7 +1,9 @@
-// velkora-validate: checks a VST3 instrument the way plug-in validators do, by driving it
-// through its binary interface as a host would.
+// velkora-validate: checks a VST3 or VST 2.4 instrument the way plug-in validators do, by
+// driving it through its binary interface as a host would.
 
+#include "platform/vst2/vstInterface.h"
 #include "pluginhost/pluginHost.h"
+#include "pluginhost/vst2Host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +26,14 @@ namespace
 	constexpr float kLoudest = 16.0f; // far above full scale: only a broken output gets there
 
 	const char* const kUsage =
-	    "usage: velkora-validate [--instances N] [--seed N] [--unsaved-parameters IDS] PLUGIN.vst3\n"
+	    "usage: velkora-validate [--instances N] [--seed N] [--unsaved-parameters IDS] PLUGIN\n"
 	    "\n"
-	    "Loads the VST3 instrument and checks it as plug-in validators do: many instances created\n"
-	    "and released, sane parameter descriptions, random parameter values while playing, state\n"
-	    "saved and restored in a fresh instance, every combination of output buses, block sizes\n"
-	    "from 1 to 4096, sample rates from 22050 to 192000 Hz, and silence after the notes end.\n"
+	    "Loads the instrument, a VST3 bundle (.vst3) or a VST 2.4 plug-in (.so), and checks it as\n"
+	    "plug-in validators do: many instances created and released, sane parameter descriptions,\n"
+	    "random parameter values while playing, every program named and selectable, state saved\n"
+	    "and restored in a fresh instance (for VST 2.4 the current program's chunk too), every\n"
+	    "combination of output buses (VST 2.4: its outputs, which a host cannot switch off), block\n"
+	    "sizes from 1 to 4096, sample rates from 22050 to 192000 Hz, and silence after the notes end.\n"
 	    "Parameters that carry MIDI controllers belong to the MIDI stream, not to the state; IDS\n"
 	    "(for example 3,160-167) names further parameters whose values the state cannot keep.\n"
 	    "Prints one line per check and a summary; the exit status is 0 when every check passed,\n"
@@ -72,7 +76,7 @@ namespace
 	std::unique_ptr<IHostedPlugin> load(const Options& options)
 	{
 		std::string error;
-		auto plugin = pluginhost::loadVst3(options.path, error);
+		auto plugin = pluginhost::loadPlugin(options.path, error);
 		require(plugin != nullptr, "cannot load: " + error);
 		return plugin;
 	}
@@ -218,7 +222,8 @@ namespace
 		auto plugin = load(options);
 		const int32_t buses = plugin->outputBusCount();
 		require(buses > 0 && buses < 16, "an unusual number of output buses");
-		for (uint32_t mask = 0; mask < (1u << buses); ++mask)
+		const bool mainBusAlwaysOn = pluginhost::pluginKind(options.path) == pluginhost::PluginKind::Vst2;
+		for (uint32_t mask = mainBusAlwaysOn ? 1 : 0; mask < (1u << buses); mask += mainBusAlwaysOn ? 2 : 1)
 		{
 			std::vector<bool> active;
 			for (int32_t bus = 0; bus < buses; ++bus)
@@ -229,6 +234,45 @@ namespace
 			require(!(mask & 1) || peak > 0.0f, where + ": the main bus stays silent");
 			render(*plugin, {note(0, false, 60), note(0, false, 64), note(0, false, 67)}, kBlockSize);
 		}
+	}
+
+	void programs(const Options& options)
+	{
+		auto plugin = loadAndSetUp(options);
+		require(plugin->programCount() > 0, "no programs");
+		for (int32_t program = 0; program < plugin->programCount(); ++program)
+		{
+			const std::string where = "program " + std::to_string(program);
+			require(!plugin->programName(program).empty(), where + " has no name");
+			require(plugin->setProgram(program), where + " cannot be selected");
+			if (program % 37 == 0)
+				playChord(*plugin, kBlockSize, kRate, 0.02, where);
+		}
+		require(!plugin->setProgram(plugin->programCount()), "a program beyond the list is selected");
+	}
+
+	// The current program alone, as a VST 2.4 host stores it in a preset file.
+	void programChunk(const Options& options)
+	{
+		std::string error;
+		auto first = pluginhost::loadVst2Plugin(options.path, error);
+		require(first != nullptr, "cannot load: " + error);
+		std::mt19937 random(options.seed);
+		const auto programs = static_cast<unsigned>(first->programCount());
+		require(programs > 1, "fewer than two programs");
+		const auto saved = static_cast<int32_t>(random() % programs);
+		require(first->setProgram(saved), "program " + std::to_string(saved) + " cannot be selected");
+		std::vector<uint8_t> chunk;
+		require(first->saveProgramState(chunk) && !chunk.empty(), "the program cannot be saved");
+
+		auto second = pluginhost::loadVst2Plugin(options.path, error);
+		require(second != nullptr, "cannot load: " + error);
+		const auto target = static_cast<int32_t>((static_cast<unsigned>(saved) + 1) % programs);
+		require(second->setProgram(target), "program " + std::to_string(target) + " cannot be selected");
+		require(second->loadProgramState(chunk), "a fresh instance refuses the program");
+		require(second->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f) == target, "restoring a program changed the program number");
+		std::vector<uint8_t> again;
+		require(second->saveProgramState(again) && again == chunk, "the program saved after restoring differs from the one restored");
 	}
 
 	void blockSizes(const Options& options)
@@ -349,16 +393,19 @@ int main(int argc, char** argv)
 	Options options;
 	if (const int exitCode = parseOptions(argc, argv, options); exitCode >= 0)
 		return exitCode;
-	const std::vector<std::pair<const char*, std::function<void(const Options&)>>> checks = {
+	std::vector<std::pair<const char*, std::function<void(const Options&)>>> checks = {
 	    {"instantiate and release", instantiateMany},
 	    {"parameter descriptions", parameterInfos},
 	    {"random parameter values while playing", randomParameters},
+	    {"programs", programs},
 	    {"state restored in a fresh instance", stateRoundTrip},
 	    {"output bus combinations", busCombinations},
 	    {"block sizes", blockSizes},
 	    {"sample rates", sampleRates},
 	    {"silence after release", silenceAfterRelease},
 	};
+	if (pluginhost::pluginKind(options.path) == pluginhost::PluginKind::Vst2)
+		checks.insert(checks.begin() + 5, {"program restored in a fresh instance", programChunk});
 	int passed = 0;
 	int failed = 0;
 	for (const auto& [name, check] : checks)

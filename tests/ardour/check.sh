@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# check-vst3.sh BUNDLE RENDER_TOOL
+# check.sh PLUGIN RENDER_TOOL
 #
-# Checks the VST3 bundle in the real Ardour host, headless:
+# Checks the plug-in, the VST3 bundle or the VST 2.4 .so, in the real Ardour host, headless:
 #   1. Ardour's scanner indexes it as an instrument with one MIDI input, one MIDI
-#      output and eight audio outputs;
+#      output and its audio outputs: eight for the bundle, two for the VST 2.4 plug-in;
 #   2. a MIDI clip (make_test_midi.py) rendered through it in an Ardour session
 #      sounds as the engine itself plays the same file (RENDER_TOOL, velkora-render,
 #      at the session's rate): the same loudness within 1 dB, and loudness envelopes
@@ -15,26 +15,30 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ $# -eq 2 ] || { sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2; }
-bundle=$(realpath -e -- "$1") || exit 2
+plugin=$(realpath -e -- "$1") || exit 2
 render_tool=$(realpath -e -- "$2") || exit 2
 rate=48000
+case "$plugin" in
+	*.vst3) outputs=8 ;;
+	*) outputs=2 ;;
+esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkora-ardour.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME=$work/cache
 
 echo "== scan"
-if ! "$here/scan.sh" "$bundle" >"$work/scan.log" 2>&1; then
+if ! "$here/scan.sh" "$plugin" >"$work/scan.log" 2>&1; then
 	cat "$work/scan.log"
-	echo "check-vst3: FAILED: Ardour did not index the plug-in" >&2
+	echo "check: FAILED: Ardour did not index the plug-in" >&2
 	exit 1
 fi
 summary=$(grep '^== plug-in:' "$work/scan.log")
 echo "$summary"
-for expected in "instrument=1" "audio in/out=0/8" "midi in/out=1/1"; do
+for expected in "instrument=1" "audio in/out=0/$outputs" "midi in/out=1/1"; do
 	case "$summary" in
 		*"$expected"*) ;;
-		*) echo "check-vst3: FAILED: Ardour indexed the plug-in without $expected" >&2; exit 1 ;;
+		*) echo "check: FAILED: Ardour indexed the plug-in without $expected" >&2; exit 1 ;;
 	esac
 done
 
@@ -44,14 +48,14 @@ rendered=0
 for attempt in 1 2; do
 	# Each Ardour step may take 2 minutes, a whole render 8: a hang cannot hold CI for long.
 	if RENDER_RATE=$rate RENDER_TIMEOUT=${RENDER_TIMEOUT:-120} timeout --kill-after=10 480 \
-		"$here/render.sh" "$bundle" "$work/clip.mid" "$work/ardour.wav" >"$work/render$attempt.log" 2>&1; then
+		"$here/render.sh" "$plugin" "$work/clip.mid" "$work/ardour.wav" >"$work/render$attempt.log" 2>&1; then
 		rendered=1
 		break
 	fi
 	tail -n 15 "$work/render$attempt.log"
 	echo "   render attempt $attempt failed"
 done
-[ $rendered -eq 1 ] || { echo "check-vst3: FAILED: no render in Ardour" >&2; exit 1; }
+[ $rendered -eq 1 ] || { echo "check: FAILED: no render in Ardour" >&2; exit 1; }
 grep -E '^(PEAK|RMS|TIME)=' "$work/render$attempt.log" | sed 's/^/   /'
 
 echo "== compare with the engine"
@@ -86,5 +90,5 @@ print("   loudness difference %.3f dB, loudness envelopes correlate %.4f" % (dif
 sys.exit(0 if difference < 1.0 and shape > 0.95 else 1)
 PY
 status=$?
-[ $status -eq 0 ] || { echo "check-vst3: FAILED: Ardour's render does not sound as the engine plays" >&2; exit 1; }
-echo "check-vst3: OK"
+[ $status -eq 0 ] || { echo "check: FAILED: Ardour's render does not sound as the engine plays" >&2; exit 1; }
+echo "check: OK"
