@@ -17,6 +17,16 @@ namespace velklib
 		uint8_t data2 = 0;
 		std::vector<uint8_t> sysex;
 		int32_t offset = 0; // sample in the current block; negative: due at once
+
+		static SMidiEvent shortMessage(uint8_t status, uint8_t data1, uint8_t data2 = 0, int32_t offset = 0)
+		{
+			SMidiEvent event;
+			event.status = status;
+			event.data1 = data1;
+			event.data2 = data2;
+			event.offset = offset;
+			return event;
+		}
 	};
 
 	enum class PlayMode : int32_t

@@ -84,16 +84,6 @@ namespace
 		return byte >= 128 ? 0 : static_cast<uint8_t>(byte);
 	}
 
-	SMidiEvent shortMessage(uint8_t status, uint8_t data1, uint8_t data2, int32 offset)
-	{
-		SMidiEvent event;
-		event.status = status;
-		event.data1 = data1;
-		event.data2 = data2;
-		event.offset = offset;
-		return event;
-	}
-
 	// Buses whose every channel the host provides.
 	bool hasChannels(const AudioBusBuffers& bus)
 	{
@@ -213,7 +203,7 @@ tresult velkAudioProcessor::process(ProcessData& data)
 
 bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 {
-	out = shortMessage(0, 0, 0, event.sampleOffset);
+	out = SMidiEvent::shortMessage(0, 0, 0, event.sampleOffset);
 	switch (event.type)
 	{
 	case Event::kNoteOnEvent:
@@ -232,7 +222,7 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 		if (data.type != DataEvent::kMidiSysEx || !data.bytes)
 			return false;
 		if (data.size == 3 && data.bytes[0] != kSysexStart)
-			out = shortMessage(data.bytes[0], data.bytes[1], data.bytes[2], event.sampleOffset);
+			out = SMidiEvent::shortMessage(data.bytes[0], data.bytes[1], data.bytes[2], event.sampleOffset);
 		else
 			out.sysex.assign(data.bytes, data.bytes + data.size);
 		return true;
@@ -242,13 +232,13 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 		const LegacyMIDICCOutEvent& cc = event.midiCCOut;
 		const auto value = static_cast<uint8_t>(cc.value);
 		if (cc.controlNumber < 128)
-			out = shortMessage(kControlChange, cc.controlNumber, value, event.sampleOffset);
+			out = SMidiEvent::shortMessage(kControlChange, cc.controlNumber, value, event.sampleOffset);
 		else if (cc.controlNumber == kAfterTouch)
-			out = shortMessage(kChannelPressure, value, 0, event.sampleOffset);
+			out = SMidiEvent::shortMessage(kChannelPressure, value, 0, event.sampleOffset);
 		else if (cc.controlNumber == kPitchBend)
-			out = shortMessage(kPitchBendChange, value, static_cast<uint8_t>(cc.value2), event.sampleOffset);
+			out = SMidiEvent::shortMessage(kPitchBendChange, value, static_cast<uint8_t>(cc.value2), event.sampleOffset);
 		else if (cc.controlNumber == kCtrlProgramChange)
-			out = shortMessage(kProgramChange, value, 0, event.sampleOffset);
+			out = SMidiEvent::shortMessage(kProgramChange, value, 0, event.sampleOffset);
 		else
 			return false;
 		return true;
@@ -266,16 +256,16 @@ bool velkAudioProcessor::controllerToMidiEvent(ParamID id, ParamValue value, int
 	switch (parameter->status)
 	{
 	case kControlChange:
-		out = shortMessage(kControlChange, parameter->controller, dataByte(value), offset);
+		out = SMidiEvent::shortMessage(kControlChange, parameter->controller, dataByte(value), offset);
 		return true;
 	case kPitchBendChange:
 	{
 		const auto bend = static_cast<int32>(value * 16383);
-		out = shortMessage(kPitchBendChange, bend & 0x7F, (bend >> 7) & 0x7F, offset);
+		out = SMidiEvent::shortMessage(kPitchBendChange, bend & 0x7F, (bend >> 7) & 0x7F, offset);
 		return true;
 	}
 	default:
-		out = shortMessage(parameter->status, dataByte(value), 0, offset);
+		out = SMidiEvent::shortMessage(parameter->status, dataByte(value), 0, offset);
 		return true;
 	}
 }

@@ -5,16 +5,6 @@
 
 using namespace velklib;
 
-SMidiEvent midi(uint8_t status, uint8_t data1, uint8_t data2, int32_t offset)
-{
-	SMidiEvent event;
-	event.status = status;
-	event.data1 = data1;
-	event.data2 = data2;
-	event.offset = offset;
-	return event;
-}
-
 SinglePreset testSingle(uint8_t wave)
 {
 	SinglePreset single;

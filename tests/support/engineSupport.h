@@ -40,7 +40,10 @@ private:
 };
 
 // A channel message at a sample of the block.
-velklib::SMidiEvent midi(uint8_t status, uint8_t data1, uint8_t data2 = 0, int32_t offset = 0);
+inline velklib::SMidiEvent midi(uint8_t status, uint8_t data1, uint8_t data2 = 0, int32_t offset = 0)
+{
+	return velklib::SMidiEvent::shortMessage(status, data1, data2, offset);
+}
 
 // A simple single for listening tests: S1 plays `wave` (0-based) with an organ
 // envelope (no attack, full sustain), S2 is muted; no modulation.
