@@ -9,7 +9,7 @@ namespace factory
 {
 	namespace
 	{
-		constexpr float kMultiPeak = 0.56f;
+		constexpr float kMultiPeak = 0.28f;
 
 		// The highest volume 0..99 at which `peak` x volumeGain(volume) stays at or below `target`.
 		int highestVolume(float peak, float target)
@@ -25,12 +25,12 @@ namespace factory
 	{
 		switch (loudness)
 		{
-		case Loudness::Pad: return 0.42f;
-		case Loudness::Lead: return 0.4f;
-		case Loudness::Pluck: return 0.62f;
-		case Loudness::Hit: return 0.8f;
+		case Loudness::Pad: return 0.21f;
+		case Loudness::Lead: return 0.2f;
+		case Loudness::Pluck: return 0.31f;
+		case Loudness::Hit: return 0.4f;
 		}
-		return 0.4f;
+		return 0.2f;
 	}
 
 	float decibels(int dB)

@@ -24,15 +24,15 @@ namespace
 	constexpr int kReleaseBlocks = 30; // at most 0.25 s of release
 	constexpr uint8_t kMiddleC = 60;
 	constexpr uint8_t kVelocity = 100;
-	constexpr double kPeakLimit = -1.0; // dBFS
+	constexpr double kPeakLimit = -6.0; // dBFS: room for the notes of a chord
 
 	struct Window
 	{
 		double low;  // dBFS
 		double high; // dBFS
 	};
-	constexpr Window kSingleWindow{-24.0, -10.0};
-	constexpr Window kMultiWindow{-24.0, -8.0}; // a multi plays several notes at once
+	constexpr Window kSingleWindow{-30.0, -16.0};
+	constexpr Window kMultiWindow{-30.0, -14.0}; // a multi plays several notes at once
 
 	struct Key
 	{
