@@ -215,7 +215,9 @@ namespace velklib
 			return false;
 		}
 
-		std::memcpy(&config, state.config.data(), state.config.size());
+		// An older or newer configuration record restores the fields both layouts share.
+		if (!state.config.empty())
+			std::memcpy(&config, state.config.data(), state.config.size());
 		if (!state.custom.empty())
 			listener->deserializeCustomData(state.custom);
 
