@@ -10,7 +10,7 @@
 #      (50 ms windows) that correlate above 0.95 (Ardour places each note to within a
 #      few samples, on its own tick grid, and clips at full scale).
 # Ardour's headless tools occasionally crash or hang in their own export; render.sh
-# retries crashes, and a render that still fails is tried once more as a whole.
+# retries crashes, and a render that still fails is tried as a whole, up to four times.
 # Exit status: 0 ok, 1 a check failed, 2 usage.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -45,9 +45,10 @@ done
 echo "== render in Ardour"
 python3 "$here/make_test_midi.py" "$work/clip.mid" >/dev/null || exit 1
 rendered=0
-for attempt in 1 2; do
-	# Each Ardour step may take 2 minutes, a whole render 8: a hang cannot hold CI for long.
-	if RENDER_RATE=$rate RENDER_TIMEOUT=${RENDER_TIMEOUT:-120} timeout --kill-after=10 480 \
+for attempt in 1 2 3 4; do
+	# A render takes about 10 s. Ardour's export hangs now and then (in its own butler thread),
+	# so a step gets 45 s and a whole render 4 minutes before it is tried again.
+	if RENDER_RATE=$rate RENDER_TIMEOUT=${RENDER_TIMEOUT:-45} timeout --kill-after=10 240 \
 		"$here/render.sh" "$plugin" "$work/clip.mid" "$work/ardour.wav" >"$work/render$attempt.log" 2>&1; then
 		rendered=1
 		break
