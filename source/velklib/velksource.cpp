@@ -214,14 +214,8 @@ namespace velklib
 			env.advance(envelope);
 			const float level = currentLevelNow * envelope;
 			retune(pitchAt(pitchOffsets[0], state));
-			if (ended)
-				finishedAt = 0;
-			for (int j = 0; j < count; ++j)
-			{
-				raw[j] = readTable();
-				envelopes[j] = level;
-				advanceOscillator(j);
-			}
+			finishedAt = readSteady(count, position, step, ended, raw);
+			std::fill_n(envelopes, count, level);
 		}
 		else
 		{
@@ -249,6 +243,44 @@ namespace velklib
 		increment = step;
 		cachedPitch = stepPitch;
 		finished = ended;
+		return finishedAt;
+	}
+
+	int Source::readSteady(int count, uint32_t& position, uint32_t step, bool& ended, float* __restrict raw) const
+	{
+		// A one-shot table plays up to and including the sample whose step wraps the phase.
+		int audible = count;
+		int finishedAt = count;
+		if (ended)
+		{
+			audible = 0;
+			finishedAt = 0;
+		}
+		else if (!loop && step > 0)
+		{
+			const uint64_t stepsToWrap = ((uint64_t{1} << 32) - position + step - 1) / step;
+			if (stepsToWrap <= static_cast<uint64_t>(count))
+			{
+				audible = static_cast<int>(stepsToWrap);
+				finishedAt = audible - 1;
+				ended = true;
+			}
+		}
+		const int8_t* const table = data;
+		const uint32_t mask = length - 1;
+		const uint32_t fractionMask = phaseUnit - 1;
+		uint32_t p = position;
+		for (int j = 0; j < audible; ++j)
+		{
+			const uint32_t i = p >> shift;
+			const float a = table[i];
+			const float b = table[(i + 1) & mask];
+			const float frac = static_cast<float>(static_cast<int32_t>(p & fractionMask)) * invPhaseUnit;
+			raw[j] = (a + (b - a) * frac) * (1.0f / 128.0f);
+			p += step;
+		}
+		std::fill(raw + audible, raw + count, 0.0f);
+		position += static_cast<uint32_t>(count) * step;
 		return finishedAt;
 	}
 

@@ -23,7 +23,7 @@ namespace velklib
 		// `transpose`, `tune` and `level` are the multi section's.
 		void init(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
 
-		// Renders `count` samples of a stretch: the raw wave samples (-1..1) into `raw` and
+		// Renders `count` samples (at most kMaxRun) of a stretch: the raw wave samples (-1..1) into `raw` and
 		// envelope x level into `envelopes`. `pitchOffsets` holds the voice's vibrato and
 		// auto-bend offset of every sample (`steadyOffsets`: all the same), `pressure` is
 		// the voice's channel pressure. Returns the first sample after which the source is
@@ -44,6 +44,9 @@ namespace velklib
 		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
 		float currentLevel(float pressure) const;
 		uint32_t incrementFor(float currentPitch) const;
+		// The raw samples of a stretch at a steady step; returns the sample at which a
+		// one-shot table ended, or `count`.
+		int readSteady(int count, uint32_t& position, uint32_t step, bool& ended, float* __restrict raw) const;
 		// Semitones of the current sample: note-time pitch plus what modulates it now.
 		float pitchAt(float pitchOffset, const SectionState& state) const;
 

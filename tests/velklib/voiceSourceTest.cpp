@@ -68,6 +68,27 @@ TEST_F(VoiceSourceTest, VoiceEndsWhenItsOneShotSampleHasPlayed)
 	EXPECT_FALSE(engine.getWaveforms()[kStringSus].loop);
 }
 
+TEST(VoiceSourceRendering, AOneShotSampleEndsOnTheSameSampleInBlocksOfAnySize)
+{
+	const auto renderInBlocks = [](int block) {
+		EngineHarness h;
+		h.playSingle(testSingle(kStringAttack));
+		constexpr int kFrames = 12000; // the sample has ended after about 7500
+		std::vector<float> out;
+		for (int done = 0; done < kFrames; done += block)
+		{
+			const int frames = std::min(block, kFrames - done);
+			const auto part = h.render(frames, done == 0 ? std::vector{midi(0x90, 68, 100)} : std::vector<SMidiEvent>{});
+			out.insert(out.end(), part[0].begin(), part[0].end());
+		}
+		return out;
+	};
+	const auto whole = renderInBlocks(3000);
+	ASSERT_GT(peakOf(whole), 0.05f);
+	EXPECT_EQ(renderInBlocks(1), whole);
+	EXPECT_EQ(renderInBlocks(61), whole);
+}
+
 TEST_F(VoiceSourceTest, DelayedSourceStaysSilentUntilItsDelayEnds)
 {
 	SinglePreset single = testSingle(kSine);
