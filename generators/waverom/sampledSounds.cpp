@@ -5,7 +5,7 @@
 
 #include "sampledSounds.h"
 
-#include "spectrum.h"
+#include "timbre.h"
 
 #include <algorithm>
 #include <cmath>

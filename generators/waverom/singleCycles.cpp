@@ -6,7 +6,7 @@
 #include "singleCycles.h"
 
 #include "arithmetic.h"
-#include "spectrum.h"
+#include "timbre.h"
 
 #include <algorithm>
 #include <cmath>

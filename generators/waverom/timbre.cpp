@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "timbre.h"
 
 #include "arithmetic.h"
 
