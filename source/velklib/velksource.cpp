@@ -171,24 +171,12 @@ namespace velklib
 		// oscillator and the voice's pitch offset move from sample to sample. The
 		// oscillator runs on local copies, written back at the end.
 		const float currentLevelNow = currentLevel(pressure);
-		const int8_t* const table = data;
-		const uint32_t mask = length - 1;
-		const uint32_t indexShift = shift;
-		const uint32_t fractionMask = phaseUnit - 1;
-		const float toFraction = invPhaseUnit;
 		uint32_t position = phase;
 		uint32_t step = increment;
 		float stepPitch = cachedPitch;
 		bool ended = finished;
 
-		const auto readTable = [&] {
-			const uint32_t i = position >> indexShift;
-			const float a = table[i];
-			const float b = table[(i + 1) & mask];
-			// The fraction is below 2^31: a signed conversion is exact and cheaper.
-			const float frac = static_cast<float>(static_cast<int32_t>(position & fractionMask)) * toFraction;
-			return ended ? 0.0f : (a + (b - a) * frac) * (1.0f / 128.0f);
-		};
+		const auto readTable = [&] { return ended ? 0.0f : sampleAt(position); };
 		const auto retune = [&](float current) {
 			if (current == stepPitch)
 				return;
@@ -266,17 +254,10 @@ namespace velklib
 				ended = true;
 			}
 		}
-		const int8_t* const table = data;
-		const uint32_t mask = length - 1;
-		const uint32_t fractionMask = phaseUnit - 1;
 		uint32_t p = position;
 		for (int j = 0; j < audible; ++j)
 		{
-			const uint32_t i = p >> shift;
-			const float a = table[i];
-			const float b = table[(i + 1) & mask];
-			const float frac = static_cast<float>(static_cast<int32_t>(p & fractionMask)) * invPhaseUnit;
-			raw[j] = (a + (b - a) * frac) * (1.0f / 128.0f);
+			raw[j] = sampleAt(p);
 			p += step;
 		}
 		std::fill(raw + audible, raw + count, 0.0f);

@@ -44,6 +44,16 @@ namespace velklib
 		void initLevel(uint8_t note, uint8_t vel, int sectionLevel);
 		float currentLevel(float pressure) const;
 		uint32_t incrementFor(float currentPitch) const;
+		// The table's sample at `position`, interpolated, -1..1.
+		float sampleAt(uint32_t position) const
+		{
+			const uint32_t i = position >> shift;
+			const float a = data[i];
+			const float b = data[(i + 1) & (length - 1)];
+			// The fraction is below 2^31: a signed conversion is exact and cheaper.
+			const float frac = static_cast<float>(static_cast<int32_t>(position & (phaseUnit - 1))) * invPhaseUnit;
+			return (a + (b - a) * frac) * (1.0f / 128.0f);
+		}
 		// The raw samples of a stretch at a steady step; returns the sample at which a
 		// one-shot table ended, or `count`.
 		int readSteady(int count, uint32_t& position, uint32_t step, bool& ended, float* __restrict raw) const;
