@@ -162,17 +162,17 @@ TEST_F(EngineStateTest, ConfigRecordsOfOtherSizesRestoreTheFieldsBothHave)
 	engine.setConfig(stored);
 	const auto blob = saved(engine);
 	const Engine::Config initial;
-	const auto configEnd = blob.begin() + kConfigOffset + sizeof(Engine::Config);
-	const std::vector<uint8_t> config(blob.begin() + kConfigOffset, configEnd);
+	const std::vector<uint8_t> config(blob.begin() + kConfigOffset, blob.begin() + kConfigOffset + sizeof(Engine::Config));
 
 	// Without a record the configuration stays; a longer one's extra bytes are skipped.
 	for (size_t size : {size_t{0}, config.size() + 8})
 	{
-		std::vector<uint8_t> changed(blob.begin(), blob.begin() + kConfigOffset);
+		std::vector<uint8_t> record(size, 0);
+		std::copy_n(config.begin(), std::min(size, config.size()), record.begin());
+		std::vector<uint8_t> changed = blob;
+		changed.erase(changed.begin() + kConfigOffset, changed.begin() + kConfigOffset + static_cast<long>(config.size()));
+		changed.insert(changed.begin() + kConfigOffset, record.begin(), record.end());
 		writeU32(changed, 4, static_cast<uint32_t>(size));
-		changed.insert(changed.end(), config.begin(), config.begin() + static_cast<long>(std::min(size, config.size())));
-		changed.resize(kConfigOffset + size);
-		changed.insert(changed.end(), configEnd, blob.end());
 		engine.setConfig(initial);
 		ASSERT_TRUE(engine.loadState(changed)) << size;
 		EXPECT_EQ(engine.getConfig(), size ? stored : initial) << size;
