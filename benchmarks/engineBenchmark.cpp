@@ -95,8 +95,8 @@ static void ResamplerPerChannel(benchmark::State& state)
 	for (auto _ : state)
 	{
 		int used = 0;
-		benchmark::DoNotOptimize(resample_process(handle, factor, in.data(), static_cast<int>(in.size()), 0, &used,
-		                                          out.data(), kBlock));
+		benchmark::DoNotOptimize(
+		    resample_process(handle, factor, in.data(), static_cast<int>(in.size()), 0, &used, out.data(), kBlock));
 	}
 	resample_close(handle);
 }

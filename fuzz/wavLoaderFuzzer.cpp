@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	Data found;
 	std::vector<CuePoint> cues;
-	if (WavLoader::load(found, &cues, data, size) && (found.samples < data || found.samples + found.dataSize > data + size))
+	if (WavLoader::load(found, &cues, data, size) &&
+	    (found.samples < data || found.samples + found.dataSize > data + size))
 		std::abort();
 
 	static Waveforms* const waveforms = new Waveforms();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
 	# toolchain and test frameworks
-	cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
+	cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config python3
 	libgtest-dev libgmock-dev libbenchmark-dev
 	# engine and plug-in dependencies
 	libresample1-dev libsdl2-dev

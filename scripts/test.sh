@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit tests (release build), the VST3 and VST 2.4
+# Checks the source format, then builds and runs every test: the unit tests (release build), the VST3 and VST 2.4
 # plug-ins in the real Ardour host, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the plug-ins' validation runs among them), a bounded run of every fuzz target, the
 # two-thread stress test under ThreadSanitizer, and a build of the library from a
@@ -11,6 +11,9 @@ cd "$root"
 fuzz_seconds="${FUZZ_SECONDS:-20}"
 
 step() { printf '\n=== %s\n' "$*"; }
+
+step "source format (.clang-format)"
+scripts/check-format.sh
 
 step "release build and unit tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -42,15 +42,9 @@ namespace factory
 		return gain;
 	}
 
-	float levelGain(int envLevel)
-	{
-		return velklib::envLevel(static_cast<uint8_t>(std::clamp(envLevel, 0, 100)));
-	}
+	float levelGain(int envLevel) { return velklib::envLevel(static_cast<uint8_t>(std::clamp(envLevel, 0, 100))); }
 
-	float volumeGain(int volume)
-	{
-		return velklib::volume(static_cast<uint8_t>(std::clamp(volume, 0, 99)));
-	}
+	float volumeGain(int volume) { return velklib::volume(static_cast<uint8_t>(std::clamp(volume, 0, 99))); }
 
 	float levelSum(const velklib::SinglePreset& single, int sectionLevel)
 	{

@@ -11,7 +11,7 @@ namespace factory
 	namespace
 	{
 		constexpr int kCentre = 50;
-		constexpr int kConcertCoarse = 84;  // coarse value at which a source plays the struck key
+		constexpr int kConcertCoarse = 84;   // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
 		constexpr int kHeldVelocityDepth = 8;
 		constexpr int kStruckVelocityDepth = 26;
@@ -23,10 +23,7 @@ namespace factory
 		constexpr int kSoftVelocities = 1;
 		constexpr int kLoudVelocities = 2;
 
-		int centred(int depth)
-		{
-			return std::clamp(kCentre + depth, 0, 100);
-		}
+		int centred(int depth) { return std::clamp(kCentre + depth, 0, 100); }
 
 		// A sustained source swells in; a struck one only loses its click, or it would lose the
 		// strike itself.
@@ -34,7 +31,8 @@ namespace factory
 		{
 			constexpr int kSwell = 28;
 			constexpr int kNoClick = 16; // 16 ms
-			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10 : std::max(source.envAttack, kNoClick);
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10
+			                             : std::max(source.envAttack, kNoClick);
 		}
 
 		void checkName(const std::string& name)
@@ -59,20 +57,11 @@ namespace factory
 		std::exit(1);
 	}
 
-	Env held(int attack, int release)
-	{
-		return {0, attack, 50, 100, release};
-	}
+	Env held(int attack, int release) { return {0, attack, 50, 100, release}; }
 
-	Env struck(int decay, int release)
-	{
-		return {0, 0, decay, 0, release};
-	}
+	Env struck(int decay, int release) { return {0, 0, decay, 0, release}; }
 
-	Env adsr(int attack, int decay, int sustain, int release)
-	{
-		return {0, attack, decay, sustain, release};
-	}
+	Env adsr(int attack, int decay, int sustain, int release) { return {0, attack, decay, sustain, release}; }
 
 	Src::Src(w::Wave wave, int level, Env env)
 	{
@@ -89,10 +78,7 @@ namespace factory
 		m_source.envRelease = env.release;
 	}
 
-	Src& Src::octave(int octaves)
-	{
-		return semitones(12 * octaves);
-	}
+	Src& Src::octave(int octaves) { return semitones(12 * octaves); }
 
 	Src& Src::semitones(int semitones)
 	{
@@ -193,10 +179,7 @@ namespace factory
 		return *this;
 	}
 
-	Src lowSine(int note)
-	{
-		return Src(w::Sin1st, 100, held(0, 60)).fixed(note);
-	}
+	Src lowSine(int note) { return Src(w::Sin1st, 100, held(0, 60)).fixed(note); }
 
 	Patch::Patch(std::string name, Loudness loudness, std::vector<Src> sources)
 	    : m_name(std::move(name)), m_loudness(loudness), m_sources(std::move(sources))
@@ -380,10 +363,7 @@ namespace factory
 		return treatSources(timbre, treatment).louder(timbre.louder);
 	}
 
-	Part::Part(std::string single) : m_single(std::move(single))
-	{
-		m_section.level = 100;
-	}
+	Part::Part(std::string single) : m_single(std::move(single)) { m_section.level = 100; }
 
 	Part& Part::keys(int low, int high)
 	{
@@ -453,9 +433,7 @@ namespace factory
 		return section;
 	}
 
-	Bank::Bank(unsigned singleCount, unsigned multiCount) : m_singleCount(singleCount), m_multiCount(multiCount)
-	{
-	}
+	Bank::Bank(unsigned singleCount, unsigned multiCount) : m_singleCount(singleCount), m_multiCount(multiCount) {}
 
 	void Bank::add(const Patch& patch)
 	{
@@ -544,12 +522,14 @@ namespace factory
 			const velklib::MultiSection& section = multi.sections[k];
 			const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
 			// A single made louder by ear still peaks no higher than the loudest kind may.
-			const float peak = std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
+			const float peak =
+			    std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
 			peaks[section.velocity].push_back(peak);
 			power[section.velocity] += peak * peak;
 		}
 		std::vector<float> together = peaks[kAllVelocities];
-		const auto& louder = power[kSoftVelocities] > power[kLoudVelocities] ? peaks[kSoftVelocities] : peaks[kLoudVelocities];
+		const auto& louder =
+		    power[kSoftVelocities] > power[kLoudVelocities] ? peaks[kSoftVelocities] : peaks[kLoudVelocities];
 		together.insert(together.end(), louder.begin(), louder.end());
 		return together;
 	}
@@ -559,8 +539,7 @@ namespace factory
 		multi(name, {lower.keys(0, splitKey - 1), upper.keys(splitKey, 127)});
 	}
 
-	void Bank::layer(const std::string& name, const std::string& a, const std::string& b, int tuneB,
-	                 int transposeB)
+	void Bank::layer(const std::string& name, const std::string& a, const std::string& b, int tuneB, int transposeB)
 	{
 		// Two sections at 88 sound about 3 dB softer each, so the layer is as loud as one single.
 		multi(name, {Part(a).level(88), Part(b).level(88).tune(tuneB).transpose(transposeB)});
@@ -589,7 +568,7 @@ namespace factory
 	{
 		if (m_singles.size() != m_singleCount || m_multis.size() != m_multiCount)
 			designError(std::string(bankName) + " has " + std::to_string(m_singles.size()) + " singles and " +
-			            std::to_string(m_multis.size()) + " multis, needs " + std::to_string(m_singleCount) +
-			            " and " + std::to_string(m_multiCount));
+			            std::to_string(m_multis.size()) + " multis, needs " + std::to_string(m_singleCount) + " and " +
+			            std::to_string(m_multiCount));
 	}
 }

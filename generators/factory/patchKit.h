@@ -174,10 +174,10 @@ namespace factory
 		Part& channel(int channel); // 1..16
 		Part& level(int level);
 		Part& transpose(int semitones);
-		Part& tune(int tune);       // -50..50, 2 cents per step
-		Part& soft();               // velocities up to 63
-		Part& loud();               // velocities from 64
-		Part& voices(int voices);   // 1..8
+		Part& tune(int tune);     // -50..50, 2 cents per step
+		Part& soft();             // velocities up to 63
+		Part& loud();             // velocities from 64
+		Part& voices(int voices); // 1..8
 		Part& left();
 		Part& right();
 

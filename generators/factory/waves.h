@@ -6,6 +6,7 @@
 // and "Alt" repeat).
 namespace factory::w
 {
+	// clang-format off
 	enum Wave : int
 	{
 		Sin1st = 1, Sin2nd = 2, Sin3rd = 3, Sin4th = 4, Sin5th = 5, Sin6th = 6, Sin7th = 7, Sin8th = 8, Sin9th = 9,
@@ -50,4 +51,5 @@ namespace factory::w
 		OmnibusLoop5 = 247, OmnibusLoop6 = 248, OmnibusLoop7 = 249, OmnibusLoop8 = 250, AcSnareRev = 251, AcTomRev = 252,
 		FGuitarRev = 253, HHatAlt = 254, CrashAlt = 255, PianoNoiseAlt = 256,
 	};
+	// clang-format on
 }

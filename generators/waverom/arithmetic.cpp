@@ -11,10 +11,7 @@ namespace waverom
 		constexpr double kSqrtHalf = 0.707106781186547524401;
 	}
 
-	double roundToNearest(double x)
-	{
-		return std::floor(x + 0.5);
-	}
+	double roundToNearest(double x) { return std::floor(x + 0.5); }
 
 	// Whole turns off, then folded into [-pi/2, pi/2], where the Taylor series up to x^21
 	// is exact to the last bit or two.
@@ -36,10 +33,7 @@ namespace waverom
 		return sum;
 	}
 
-	double cosine(double x)
-	{
-		return sine(x + kPi / 2);
-	}
+	double cosine(double x) { return sine(x + kPi / 2); }
 
 	// e^x = 2^k * e^r with |r| <= ln2 / 2; the series of e^r to r^18.
 	double exponential(double x)
@@ -80,18 +74,11 @@ namespace waverom
 		return double(e) * kLn2 + 2.0 * sum;
 	}
 
-	double power(double base, double exponent)
-	{
-		return exponential(exponent * logarithm(base));
-	}
+	double power(double base, double exponent) { return exponential(exponent * logarithm(base)); }
 
-	double decibels(double db)
-	{
-		return exponential(db * (kLn10 / 20.0));
-	}
+	double decibels(double db) { return exponential(db * (kLn10 / 20.0)); }
 
-	Random::Random(uint64_t seed)
-	    : m_state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull)
+	Random::Random(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull)
 	{
 		if (m_state == 0)
 			m_state = 1;
@@ -108,10 +95,7 @@ namespace waverom
 		}
 	}
 
-	Random::Random(const char* name)
-	    : Random(hashName(name))
-	{
-	}
+	Random::Random(const char* name) : Random(hashName(name)) {}
 
 	uint64_t Random::next()
 	{
@@ -121,13 +105,7 @@ namespace waverom
 		return m_state * 0x2545F4914F6CDD1Dull;
 	}
 
-	double Random::uniform()
-	{
-		return double(next() >> 11) * (1.0 / 9007199254740992.0);
-	}
+	double Random::uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
 
-	double Random::bipolar()
-	{
-		return 2.0 * uniform() - 1.0;
-	}
+	double Random::bipolar() { return 2.0 * uniform() - 1.0; }
 }

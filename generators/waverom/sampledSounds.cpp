@@ -23,10 +23,7 @@ namespace waverom
 			return std::max(1.0, roundToNearest(hz / step)) * step;
 		}
 
-		double cents(double value)
-		{
-			return power(2.0, value / 1200.0);
-		}
+		double cents(double value) { return power(2.0, value / 1200.0); }
 
 		Curve decaying(double seconds)
 		{
@@ -117,11 +114,13 @@ namespace waverom
 			std::vector<Mode> modes;
 			for (int s = 0; s < model.strings; ++s)
 			{
-				const double detune = model.strings > 1 ? cents(model.spread * (2.0 * s / (model.strings - 1) - 1.0)) : 1.0;
+				const double detune =
+				    model.strings > 1 ? cents(model.spread * (2.0 * s / (model.strings - 1) - 1.0)) : 1.0;
 				for (int h = 1; h * model.pitch < kHighestPartial; ++h)
 				{
 					const double frequency = h * model.pitch * detune * std::sqrt(1.0 + model.inharmonicity * h * h);
-					modes.push_back({frequency, model.level(h) / model.strings, model.decay / (1.0 + model.damping * h * h)});
+					modes.push_back(
+					    {frequency, model.level(h) / model.strings, model.decay / (1.0 + model.damping * h * h)});
 				}
 			}
 			addModes(out, modes);
@@ -150,29 +149,27 @@ namespace waverom
 		{
 			Signal out(length);
 			addMembrane(out, head, decay, 0.08);
-			Signal rattle = filteredNoise(length, seed, Biquad::bandPass(wires, 0.6), [decay](double t) { return attackDecay(t, 0.001, decay * 0.6); });
+			Signal rattle = filteredNoise(length, seed, Biquad::bandPass(wires, 0.6),
+			                              [decay](double t) { return attackDecay(t, 0.001, decay * 0.6); });
 			Biquad::highPass(1500.0, 0.707).run(rattle);
 			mix(out, rattle, 2.5);
 			finishOneShot(out, 0.02);
 			return out;
 		}
 
-		Signal acousticSnare(size_t length)
-		{
-			return snare(length, "acoustic snare", 190.0, 4000.0, 0.09);
-		}
+		Signal acousticSnare(size_t length) { return snare(length, "acoustic snare", 190.0, 4000.0, 0.09); }
 
-		Signal tightSnare(size_t length)
-		{
-			return snare(length, "tight snare", 260.0, 5500.0, 0.07);
-		}
+		Signal tightSnare(size_t length) { return snare(length, "tight snare", 260.0, 5500.0, 0.07); }
 
 		// Two tuned sines and hissing noise, as analog drum machines make it.
 		Signal electronicSnare(size_t length)
 		{
 			Signal out(length);
 			addModes(out, {{185.0, 1.0, 0.04}, {330.0, 0.6, 0.03}});
-			mix(out, filteredNoise(length, "electronic snare", Biquad::highPass(1800.0, 0.707), [](double t) { return attackDecay(t, 0.0005, 0.045); }), 0.8);
+			mix(out,
+			    filteredNoise(length, "electronic snare", Biquad::highPass(1800.0, 0.707),
+			                  [](double t) { return attackDecay(t, 0.0005, 0.045); }),
+			    0.8);
 			finishOneShot(out, 0.02);
 			return out;
 		}
@@ -180,7 +177,11 @@ namespace waverom
 		Signal rim(size_t length)
 		{
 			Signal out(length);
-			addModes(out, {{480.0, 1.0, 0.02}, {1130.0, 0.8, 0.015}, {1700.0, 0.6, 0.012}, {2600.0, 0.5, 0.01}, {3600.0, 0.4, 0.008}});
+			addModes(out, {{480.0, 1.0, 0.02},
+			               {1130.0, 0.8, 0.015},
+			               {1700.0, 0.6, 0.012},
+			               {2600.0, 0.5, 0.01},
+			               {3600.0, 0.4, 0.008}});
 			mix(out, filteredNoise(length, "rim", Biquad::highPass(2000.0, 0.707), decaying(0.002)), 0.6);
 			finishOneShot(out, 0.02);
 			return out;
@@ -199,7 +200,10 @@ namespace waverom
 		{
 			Signal out(length);
 			addMetal(out, "hi-hat", 60, 5000.0, 16000.0, 0.1);
-			mix(out, filteredNoise(length, "hi-hat", Biquad::highPass(7000.0, 0.707), [](double t) { return attackDecay(t, 0.0005, 0.06); }), 3.0);
+			mix(out,
+			    filteredNoise(length, "hi-hat", Biquad::highPass(7000.0, 0.707),
+			                  [](double t) { return attackDecay(t, 0.0005, 0.06); }),
+			    3.0);
 			finishOneShot(out, 0.06);
 			return out;
 		}
@@ -208,7 +212,10 @@ namespace waverom
 		{
 			Signal out(length);
 			addMetal(out, "crash", 400, 300.0, 18000.0, 0.6);
-			mix(out, filteredNoise(length, "crash wash", Biquad::highPass(3000.0, 0.707), [](double t) { return attackDecay(t, 0.002, 0.25); }), 6.0);
+			mix(out,
+			    filteredNoise(length, "crash wash", Biquad::highPass(3000.0, 0.707),
+			                  [](double t) { return attackDecay(t, 0.002, 0.25); }),
+			    6.0);
 			mix(out, filteredNoise(length, "crash stick", Biquad::highPass(500.0, 0.707), decaying(0.01)), 1.5);
 			finishOneShot(out, 0.15);
 			return out;
@@ -230,8 +237,9 @@ namespace waverom
 		Signal stratGuitar(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.00005, .decay = 1.2, .damping = 0.008,
-			                .level = [](int h) { return strikePosition(h, 0.18) * strikePosition(h, 0.08) / power(h, 0.7); }});
+			addString(out, {.inharmonicity = 0.00005, .decay = 1.2, .damping = 0.008, .level = [](int h) {
+				                return strikePosition(h, 0.18) * strikePosition(h, 0.08) / power(h, 0.7);
+			                }});
 			finishOneShot(out, 0.08);
 			return out;
 		}
@@ -240,7 +248,8 @@ namespace waverom
 		Signal fuzzGuitarNote(size_t length, double decay, double damping, double drive, double releaseTime)
 		{
 			Signal out(length);
-			addString(out, {.decay = decay, .damping = damping, .level = [](int h) { return strikePosition(h, 0.15) / h; }});
+			addString(out,
+			          {.decay = decay, .damping = damping, .level = [](int h) { return strikePosition(h, 0.15) / h; }});
 			for (double& sample : out)
 				sample = softClip(drive * sample);
 			Biquad::lowPass(4500.0, 0.707).run(out);
@@ -249,15 +258,9 @@ namespace waverom
 		}
 
 		// Muted by the palm: short and dark.
-		Signal fuzzMute(size_t length)
-		{
-			return fuzzGuitarNote(length, 0.05, 0.03, 8.0, 0.03);
-		}
+		Signal fuzzMute(size_t length) { return fuzzGuitarNote(length, 0.05, 0.03, 8.0, 0.03); }
 
-		Signal fuzzGuitar(size_t length)
-		{
-			return fuzzGuitarNote(length, 0.8, 0.004, 10.0, 0.08);
-		}
+		Signal fuzzGuitar(size_t length) { return fuzzGuitarNote(length, 0.8, 0.004, 10.0, 0.08); }
 
 		Signal acousticGuitar(size_t length)
 		{
@@ -276,28 +279,25 @@ namespace waverom
 		Signal harmonic(size_t length, double attack, double decay)
 		{
 			Signal out(length);
-			addModes(out, {{kBasePitch, 1.0, decay}, {2.0 * kBasePitch, 0.08, decay * 0.7}, {3.0 * kBasePitch, 0.05, decay * 0.5}});
+			addModes(out, {{kBasePitch, 1.0, decay},
+			               {2.0 * kBasePitch, 0.08, decay * 0.7},
+			               {3.0 * kBasePitch, 0.05, decay * 0.5}});
 			multiply(out, [attack](double t) { return 1.0 - exponential(-t / attack); });
 			finishOneShot(out, 0.03);
 			return out;
 		}
 
-		Signal guitarHarmonic(size_t length)
-		{
-			return harmonic(length, 0.0005, 0.6);
-		}
+		Signal guitarHarmonic(size_t length) { return harmonic(length, 0.0005, 0.6); }
 
-		Signal bassHarmonic(size_t length)
-		{
-			return harmonic(length, 0.002, 0.3);
-		}
+		Signal bassHarmonic(size_t length) { return harmonic(length, 0.002, 0.3); }
 
 		// Pulled hard against the frets: bright, with the snap of the finger.
 		Signal pullBass(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.00005, .decay = 0.4, .damping = 0.003,
-			                .level = [](int h) { return strikePosition(h, 0.12) / h; }});
+			addString(out, {.inharmonicity = 0.00005, .decay = 0.4, .damping = 0.003, .level = [](int h) {
+				                return strikePosition(h, 0.12) / h;
+			                }});
 			mix(out, filteredNoise(length, "snap", Biquad::highPass(2000.0, 0.707), decaying(0.003)), 0.2);
 			finishOneShot(out, 0.02);
 			return out;
@@ -306,8 +306,9 @@ namespace waverom
 		Signal pizzicato(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.0001, .decay = 0.25, .damping = 0.01,
-			                .level = [](int h) { return strikePosition(h, 0.35) * formants(h * kBasePitch, kStringBody) / h; }});
+			addString(out, {.inharmonicity = 0.0001, .decay = 0.25, .damping = 0.01, .level = [](int h) {
+				                return strikePosition(h, 0.35) * formants(h * kBasePitch, kStringBody) / h;
+			                }});
 			finishOneShot(out, 0.04);
 			return out;
 		}
@@ -317,9 +318,14 @@ namespace waverom
 		Signal piano(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.0004, .decay = 1.6, .damping = 0.01, .strings = 3, .spread = 0.8,
+			addString(out, {.inharmonicity = 0.0004,
+			                .decay = 1.6,
+			                .damping = 0.01,
+			                .strings = 3,
+			                .spread = 0.8,
 			                .level = [](int h) {
-				                return strikePosition(h, 1.0 / 7.5) * lowPass(h * kBasePitch, 3500.0, 2) / power(h, 0.8);
+				                return strikePosition(h, 1.0 / 7.5) * lowPass(h * kBasePitch, 3500.0, 2) /
+				                       power(h, 0.8);
 			                }});
 			mix(out, filteredNoise(length, "hammer", Biquad::lowPass(1200.0, 0.707), decaying(0.008)), 0.1);
 			finishOneShot(out, 0.12);
@@ -330,11 +336,17 @@ namespace waverom
 		Signal electricGrand(size_t length)
 		{
 			Signal out(length);
-			addString(out, {.inharmonicity = 0.0012, .decay = 1.0, .damping = 0.012, .strings = 2, .spread = 1.5,
-			                .level = [](int h) {
-				                const double f = h * kBasePitch;
-				                return strikePosition(h, 0.1) * lowPass(f, 6000.0, 1) * formants(f, {{2000.0, 1500.0, 6.0}}) / h;
-			                }});
+			addString(
+			    out,
+			    {.inharmonicity = 0.0012,
+			     .decay = 1.0,
+			     .damping = 0.012,
+			     .strings = 2,
+			     .spread = 1.5,
+			     .level = [](int h) {
+				     const double f = h * kBasePitch;
+				     return strikePosition(h, 0.1) * lowPass(f, 6000.0, 1) * formants(f, {{2000.0, 1500.0, 6.0}}) / h;
+			     }});
 			finishOneShot(out, 0.12);
 			return out;
 		}
@@ -344,8 +356,14 @@ namespace waverom
 		{
 			Signal out(length);
 			addModes(out, {{65.0, 1.0, 0.04}, {140.0, 0.7, 0.03}, {230.0, 0.5, 0.025}, {410.0, 0.3, 0.02}});
-			mix(out, filteredNoise(length, "felt", Biquad::lowPass(1200.0, 0.707), [](double t) { return attackDecay(t, 0.001, 0.015); }), 1.5);
-			mix(out, filteredNoise(length, "key click", Biquad::highPass(3000.0, 0.707), [](double t) { return attackDecay(t, 0.0005, 0.002); }), 0.5);
+			mix(out,
+			    filteredNoise(length, "felt", Biquad::lowPass(1200.0, 0.707),
+			                  [](double t) { return attackDecay(t, 0.001, 0.015); }),
+			    1.5);
+			mix(out,
+			    filteredNoise(length, "key click", Biquad::highPass(3000.0, 0.707),
+			                  [](double t) { return attackDecay(t, 0.0005, 0.002); }),
+			    0.5);
 			finishOneShot(out, 0.03);
 			return out;
 		}
@@ -356,7 +374,8 @@ namespace waverom
 		{
 			Signal out(length);
 			const auto swell = [](double t) { return 1.0 - exponential(-t / 0.03); };
-			addTone(out, {kBasePitch, vibrato(5.5, 12.0), [&](int h, double t) { return swell(t) * bowedLevel(h, kBasePitch); }});
+			addTone(out, {kBasePitch, vibrato(5.5, 12.0),
+			              [&](int h, double t) { return swell(t) * bowedLevel(h, kBasePitch); }});
 			mix(out, filteredNoise(length, "bow", Biquad::bandPass(2500.0, 0.8), swell), 0.03);
 			finishOneShot(out, 0.05);
 			return out;
@@ -365,8 +384,13 @@ namespace waverom
 		Signal stringAttack(size_t length)
 		{
 			Signal out(length);
-			addTone(out, {kBasePitch, {}, [](int h, double t) { return riseAndFall(t, 0.015, 0.06) * bowedLevel(h, kBasePitch); }});
-			mix(out, filteredNoise(length, "bow scratch", Biquad::bandPass(1800.0, 1.2), [](double t) { return attackDecay(t, 0.005, 0.03); }), 0.3);
+			addTone(out, {kBasePitch, {}, [](int h, double t) {
+				              return riseAndFall(t, 0.015, 0.06) * bowedLevel(h, kBasePitch);
+			              }});
+			mix(out,
+			    filteredNoise(length, "bow scratch", Biquad::bandPass(1800.0, 1.2),
+			                  [](double t) { return attackDecay(t, 0.005, 0.03); }),
+			    0.3);
 			finishOneShot(out, 0.03);
 			return out;
 		}
@@ -380,7 +404,8 @@ namespace waverom
 			for (int player = 0; player < 3; ++player)
 			{
 				const double pitch = onLoopGrid(length, kLoopPitch * cents(detunes[player]));
-				addTone(rendered, {pitch, vibrato(rate, 10.0, 2.1 * player), [pitch](int h, double) { return bowedLevel(h, pitch); }});
+				addTone(rendered, {pitch, vibrato(rate, 10.0, 2.1 * player),
+				                   [pitch](int h, double) { return bowedLevel(h, pitch); }});
 			}
 			mix(rendered, filteredNoise(rendered.size(), "bows", Biquad::bandPass(2500.0, 0.8), steady()), 0.05);
 			return finishLoop(rendered, length);
@@ -397,8 +422,8 @@ namespace waverom
 			const Curve scoop = [](double t) { return cents(-40.0 * exponential(-t / 0.03)); };
 			addTone(out, {kBasePitch, scoop, [&](int h, double t) {
 				              const double f = h * kBasePitch;
-				              return power(swell(t), 1.0 + 0.35 * (h - 1)) * slope(h, 2.0) * formants(f, {{1400.0, 1200.0, 10.0}}) *
-				                     lowPass(f, 5000.0, 1);
+				              return power(swell(t), 1.0 + 0.35 * (h - 1)) * slope(h, 2.0) *
+				                     formants(f, {{1400.0, 1200.0, 10.0}}) * lowPass(f, 5000.0, 1);
 			              }});
 			finishOneShot(out, 0.04);
 			return out;
@@ -407,17 +432,18 @@ namespace waverom
 		// An end-blown flute: a soft tone with a few harmonics and much breath.
 		const double kShakuhachiHarmonics[] = {1.0, 0.25, 0.1, 0.04, 0.02};
 
-		double shakuhachiLevel(int h)
-		{
-			return h <= 5 ? kShakuhachiHarmonics[h - 1] : 0.0;
-		}
+		double shakuhachiLevel(int h) { return h <= 5 ? kShakuhachiHarmonics[h - 1] : 0.0; }
 
 		Signal shakuhachiAttack(size_t length)
 		{
 			Signal out(length);
 			const Curve bend = [](double t) { return cents(-100.0 * exponential(-t / 0.05)); };
-			addTone(out, {kBasePitch, bend, [](int h, double t) { return riseAndFall(t, 0.03, 0.08) * shakuhachiLevel(h); }});
-			mix(out, filteredNoise(length, "breath burst", Biquad::bandPass(1500.0, 1.0), [](double t) { return attackDecay(t, 0.005, 0.04); }), 0.6);
+			addTone(out, {kBasePitch, bend,
+			              [](int h, double t) { return riseAndFall(t, 0.03, 0.08) * shakuhachiLevel(h); }});
+			mix(out,
+			    filteredNoise(length, "breath burst", Biquad::bandPass(1500.0, 1.0),
+			                  [](double t) { return attackDecay(t, 0.005, 0.04); }),
+			    0.6);
 			finishOneShot(out, 0.03);
 			return out;
 		}
@@ -426,7 +452,8 @@ namespace waverom
 		{
 			Signal rendered(length + kLoopOverlap);
 			const double pitch = onLoopGrid(length, kLoopPitch);
-			addTone(rendered, {pitch, vibrato(onLoopGrid(length, 6.0), 15.0), [](int h, double) { return shakuhachiLevel(h); }});
+			addTone(rendered,
+			        {pitch, vibrato(onLoopGrid(length, 6.0), 15.0), [](int h, double) { return shakuhachiLevel(h); }});
 			mix(rendered, filteredNoise(rendered.size(), "breath low", Biquad::bandPass(1200.0, 1.5), steady()), 0.15);
 			mix(rendered, filteredNoise(rendered.size(), "breath high", Biquad::bandPass(3500.0, 2.0), steady()), 0.08);
 			return finishLoop(rendered, length);
@@ -448,8 +475,12 @@ namespace waverom
 		Signal panFluteAttack(size_t length)
 		{
 			Signal out(length);
-			addTone(out, {kBasePitch, {}, [](int h, double t) { return riseAndFall(t, 0.01, 0.06) * panFluteLevel(h); }});
-			mix(out, filteredNoise(length, "chiff", Biquad::bandPass(3000.0, 2.0), [](double t) { return attackDecay(t, 0.002, 0.02); }), 0.5);
+			addTone(out,
+			        {kBasePitch, {}, [](int h, double t) { return riseAndFall(t, 0.01, 0.06) * panFluteLevel(h); }});
+			mix(out,
+			    filteredNoise(length, "chiff", Biquad::bandPass(3000.0, 2.0),
+			                  [](double t) { return attackDecay(t, 0.002, 0.02); }),
+			    0.5);
 			finishOneShot(out, 0.03);
 			return out;
 		}
@@ -457,7 +488,8 @@ namespace waverom
 		Signal panFluteSustain(size_t length)
 		{
 			Signal rendered(length + kLoopOverlap);
-			addTone(rendered, {onLoopGrid(length, kLoopPitch), vibrato(onLoopGrid(length, 6.0), 8.0), [](int h, double) { return panFluteLevel(h); }});
+			addTone(rendered, {onLoopGrid(length, kLoopPitch), vibrato(onLoopGrid(length, 6.0), 8.0),
+			                   [](int h, double) { return panFluteLevel(h); }});
 			mix(rendered, filteredNoise(rendered.size(), "pipe breath", Biquad::bandPass(2500.0, 1.0), steady()), 0.08);
 			return finishLoop(rendered, length);
 		}
@@ -467,8 +499,10 @@ namespace waverom
 		{
 			Signal rendered(length + kLoopOverlap);
 			const double pitch = onLoopGrid(length, kLoopPitch);
-			const std::vector<Formant> ah = {{700.0, 100.0, 22.0}, {1220.0, 130.0, 18.0}, {2600.0, 200.0, 14.0}, {3300.0, 250.0, 8.0}};
-			addTone(rendered, {pitch, vibrato(onLoopGrid(length, 6.0), 20.0), [&](int h, double) { return slope(h, 12.0) * formants(h * pitch, ah); }});
+			const std::vector<Formant> ah = {
+			    {700.0, 100.0, 22.0}, {1220.0, 130.0, 18.0}, {2600.0, 200.0, 14.0}, {3300.0, 250.0, 8.0}};
+			addTone(rendered, {pitch, vibrato(onLoopGrid(length, 6.0), 20.0),
+			                   [&](int h, double) { return slope(h, 12.0) * formants(h * pitch, ah); }});
 			mix(rendered, filteredNoise(rendered.size(), "aspiration", Biquad::bandPass(2800.0, 2.0), steady()), 0.02);
 			return finishLoop(rendered, length);
 		}
@@ -525,10 +559,7 @@ namespace waverom
 		}
 	}
 
-	const std::vector<Segment>& segments()
-	{
-		return kSegments;
-	}
+	const std::vector<Segment>& segments() { return kSegments; }
 
 	std::vector<int8_t> makeSampledArea()
 	{

@@ -5,15 +5,9 @@
 
 namespace waverom
 {
-	double timeOf(size_t sample)
-	{
-		return double(sample) / kRomRate;
-	}
+	double timeOf(size_t sample) { return double(sample) / kRomRate; }
 
-	size_t samplesOf(double seconds)
-	{
-		return static_cast<size_t>(seconds * kRomRate + 0.5);
-	}
+	size_t samplesOf(double seconds) { return static_cast<size_t>(seconds * kRomRate + 0.5); }
 
 	// Each mode is a complex phasor turned and shrunk a little every sample.
 	void addModes(Signal& out, const std::vector<Mode>& modes)
@@ -127,13 +121,8 @@ namespace waverom
 	}
 
 	Biquad::Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
-	    : m_b0(b0 / a0)
-	    , m_b1(b1 / a0)
-	    , m_b2(b2 / a0)
-	    , m_a1(a1 / a0)
-	    , m_a2(a2 / a0)
-	{
-	}
+	    : m_b0(b0 / a0), m_b1(b1 / a0), m_b2(b2 / a0), m_a1(a1 / a0), m_a2(a2 / a0)
+	{}
 
 	Biquad Biquad::lowPass(double frequency, double q)
 	{
@@ -209,10 +198,7 @@ namespace waverom
 		}
 	}
 
-	double softClip(double x)
-	{
-		return x / std::sqrt(1.0 + x * x);
-	}
+	double softClip(double x) { return x / std::sqrt(1.0 + x * x); }
 
 	void removeDc(Signal& signal)
 	{

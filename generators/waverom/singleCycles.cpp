@@ -31,10 +31,7 @@ namespace waverom
 		// Sign patterns tried for instrument spectra, for the lowest peak at equal loudness.
 		constexpr int kSignPatterns = 16;
 
-		double keyFrequency(int key)
-		{
-			return 440.0 * power(2.0, (key - 69) / 12.0);
-		}
+		double keyFrequency(int key) { return 440.0 * power(2.0, (key - 69) / 12.0); }
 
 		int harmonicLimit(int range)
 		{
@@ -60,9 +57,7 @@ namespace waverom
 		// (0: open), `resonance` its quality.
 		Design sawtooth(double cutoff = 0.0, double resonance = 0.707)
 		{
-			return {[=](int h, double) {
-				return (cutoff > 0.0 ? resonantLowPass(h, cutoff, resonance, 2) : 1.0) / h;
-			}};
+			return {[=](int h, double) { return (cutoff > 0.0 ? resonantLowPass(h, cutoff, resonance, 2) : 1.0) / h; }};
 		}
 
 		Design inverseSawtooth()
@@ -108,12 +103,12 @@ namespace waverom
 		// a strike or pluck position on a string, and a fixed random roughness per harmonic.
 		struct Voicing
 		{
-			double slope = 6.0;          // dB per octave
-			double brightness = 8000.0;  // Hz
+			double slope = 6.0;         // dB per octave
+			double brightness = 8000.0; // Hz
 			std::vector<Formant> resonances{};
-			double evenHarmonics = 0.0;  // dB
-			double strike = 0.0;         // fraction of the string, 0: not a string
-			double roughness = 0.0;      // dB
+			double evenHarmonics = 0.0; // dB
+			double strike = 0.0;        // fraction of the string, 0: not a string
+			double roughness = 0.0;     // dB
 			const char* seed = "";
 		};
 
@@ -125,7 +120,8 @@ namespace waverom
 				level = decibels(v.roughness * random.bipolar());
 			return {[=](int h, double fundamental) {
 				        const double f = h * fundamental;
-				        double level = slope(h, v.slope) * lowPass(f, v.brightness, 2) * formants(f, v.resonances) * rough[h];
+				        double level =
+				            slope(h, v.slope) * lowPass(f, v.brightness, 2) * formants(f, v.resonances) * rough[h];
 				        if (h % 2 == 0)
 					        level *= decibels(v.evenHarmonics);
 				        if (v.strike > 0.0)
@@ -150,22 +146,31 @@ namespace waverom
 
 		Design brass(double formant, double brightness)
 		{
-			return voiced({.slope = 3.0, .brightness = brightness, .resonances = {{formant, formant, 10.0}},
-			               .roughness = 1.0, .seed = "brass"});
+			return voiced({.slope = 3.0,
+			               .brightness = brightness,
+			               .resonances = {{formant, formant, 10.0}},
+			               .roughness = 1.0,
+			               .seed = "brass"});
 		}
 
 		Design strings(double brightness, double roughness, const char* seed)
 		{
-			return voiced({.slope = 6.0, .brightness = brightness,
+			return voiced({.slope = 6.0,
+			               .brightness = brightness,
 			               .resonances = {{280.0, 200.0, 6.0}, {1000.0, 600.0, 3.0}, {2800.0, 1500.0, 7.0}},
-			               .roughness = roughness, .seed = seed});
+			               .roughness = roughness,
+			               .seed = seed});
 		}
 
 		// A hammered string: `strike` position, `hammer` Hz where the felt rounds the spectrum off.
 		Design piano(double strike, double hammer)
 		{
-			return voiced({.slope = 4.0, .brightness = hammer, .resonances = {{180.0, 300.0, 3.0}}, .strike = strike,
-			               .roughness = 2.0, .seed = "piano"});
+			return voiced({.slope = 4.0,
+			               .brightness = hammer,
+			               .resonances = {{180.0, 300.0, 3.0}},
+			               .strike = strike,
+			               .roughness = 2.0,
+			               .seed = "piano"});
 		}
 
 		// A tine: the fundamental, a `bark` of low harmonics and a bell partial high above.
@@ -177,29 +182,42 @@ namespace waverom
 		Design plucked(double position, double slope, double brightness, std::vector<Formant> body = {},
 		               double roughness = 1.0)
 		{
-			return voiced({.slope = slope, .brightness = brightness, .resonances = std::move(body), .strike = position,
-			               .roughness = roughness, .seed = "plucked"});
+			return voiced({.slope = slope,
+			               .brightness = brightness,
+			               .resonances = std::move(body),
+			               .strike = position,
+			               .roughness = roughness,
+			               .seed = "plucked"});
 		}
 
 		// A blown reed: `evenHarmonics` dB (clarinets lose them), a resonance of the bore.
 		Design reed(double evenHarmonics, double formant, double brightness)
 		{
-			return voiced({.slope = 3.0, .brightness = brightness, .resonances = {{formant, formant * 0.7, 9.0}},
-			               .evenHarmonics = evenHarmonics, .roughness = 1.0, .seed = "reed"});
+			return voiced({.slope = 3.0,
+			               .brightness = brightness,
+			               .resonances = {{formant, formant * 0.7, 9.0}},
+			               .evenHarmonics = evenHarmonics,
+			               .roughness = 1.0,
+			               .seed = "reed"});
 		}
 
 		// An edge tone: nearly a sine, a little of the next harmonics, breath in the rest.
 		Design flute(double evenHarmonics, double breath)
 		{
-			return voiced({.slope = 15.0, .brightness = 3000.0, .evenHarmonics = evenHarmonics, .roughness = breath,
+			return voiced({.slope = 15.0,
+			               .brightness = 3000.0,
+			               .evenHarmonics = evenHarmonics,
+			               .roughness = breath,
 			               .seed = "flute"});
 		}
 
 		// A sung vowel: a glottal source through the first three formants.
 		Design vowel(double f1, double f2, double f3)
 		{
-			return voiced({.slope = 12.0, .brightness = 5000.0,
-			               .resonances = {{f1, 100.0, 22.0}, {f2, 130.0, 18.0}, {f3, 200.0, 14.0}}, .seed = "voice"});
+			return voiced({.slope = 12.0,
+			               .brightness = 5000.0,
+			               .resonances = {{f1, 100.0, 22.0}, {f2, 130.0, 18.0}, {f3, 200.0, 14.0}},
+			               .seed = "voice"});
 		}
 
 		// Tonewheel drawbars, 16' 5 1/3' 8' 4' 2 2/3' 2' 1 3/5' 1 1/3' 1', each step 3 dB; the
@@ -299,10 +317,18 @@ namespace waverom
 			    {"Clavi", plucked(1.0 / 16.0, 3, 9000, {{1500, 1000, 6}})},
 			    {"Vibe", partials({{1, 0}, {4, -8}, {10, -22}})},
 			    {"A Guitar", plucked(1.0 / 5.0, 7, 3500, {{110, 60, 6}, {220, 100, 4}})},
-			    {"F Guitar", voiced({.slope = 3, .brightness = 4500, .resonances = {{1800, 1500, 8}}, .evenHarmonics = -3,
-			                         .roughness = 2, .seed = "fuzz"})},
-			    {"F Guitar", voiced({.slope = 4, .brightness = 3500, .resonances = {{1200, 1000, 8}}, .evenHarmonics = -6,
-			                         .roughness = 2, .seed = "fuzz"})},
+			    {"F Guitar", voiced({.slope = 3,
+			                         .brightness = 4500,
+			                         .resonances = {{1800, 1500, 8}},
+			                         .evenHarmonics = -3,
+			                         .roughness = 2,
+			                         .seed = "fuzz"})},
+			    {"F Guitar", voiced({.slope = 4,
+			                         .brightness = 3500,
+			                         .resonances = {{1200, 1000, 8}},
+			                         .evenHarmonics = -6,
+			                         .roughness = 2,
+			                         .seed = "fuzz"})},
 			    {"Ac Bass", plucked(1.0 / 5.0, 12, 900, {{100, 80, 4}})},
 			    {"Ac Bass", plucked(1.0 / 4.0, 10, 1200, {{120, 90, 4}})},
 			    {"Digi Bass 1", square(8, 3)},
@@ -333,8 +359,11 @@ namespace waverom
 			    {"Brass", brass(1100, 3500)},
 			    {"Trumpet", brass(1400, 4000)},
 			    {"Trumpet", brass(1600, 5000)},
-			    {"Violin", voiced({.slope = 5, .brightness = 7000, .resonances = {{450, 200, 6}, {3000, 1500, 10}},
-			                       .roughness = 4, .seed = "violin"})},
+			    {"Violin", voiced({.slope = 5,
+			                       .brightness = 7000,
+			                       .resonances = {{450, 200, 6}, {3000, 1500, 10}},
+			                       .roughness = 4,
+			                       .seed = "violin"})},
 			    {"String", strings(4500, 3, "string c")},
 			    {"Piano 1", piano(1.0 / 7.0, 4000)},
 			    {"Piano 2", piano(1.0 / 8.0, 5000)},
@@ -351,8 +380,12 @@ namespace waverom
 			    {"Harpsichord", plucked(1.0 / 9.0, 2, 10000, {{3000, 2000, 4}})},
 			    {"Vibe", partials({{1, 0}, {4, -6}, {10, -20}})},
 			    {"A Guitar", plucked(1.0 / 5.5, 6, 4000, {{100, 60, 6}, {200, 100, 4}})},
-			    {"F Guitar", voiced({.slope = 2, .brightness = 5000, .resonances = {{2000, 1500, 8}}, .evenHarmonics = -2,
-			                         .roughness = 2, .seed = "fuzz"})},
+			    {"F Guitar", voiced({.slope = 2,
+			                         .brightness = 5000,
+			                         .resonances = {{2000, 1500, 8}},
+			                         .evenHarmonics = -2,
+			                         .roughness = 2,
+			                         .seed = "fuzz"})},
 			    {"Strat", plucked(1.0 / 4.5, 6, 5000, {{2500, 1500, 5}})},
 			    {"Strat", plucked(1.0 / 8.0, 5, 6000, {{3000, 1500, 5}})},
 			    {"Ac Bass", plucked(1.0 / 5.0, 11, 1000, {{90, 80, 4}})},
@@ -369,12 +402,18 @@ namespace waverom
 			    {"Harmonica", reed(-6, 1700, 5500)},
 			    {"Clarinet", reed(-20, 1500, 3500)},
 			    {"Clarinet", reed(-12, 1800, 4000)},
-			    {"Oboe", voiced({.slope = 2, .brightness = 5000, .resonances = {{1200, 600, 14}, {2900, 800, 8}},
-			                     .roughness = 1, .seed = "oboe"})},
-			    {"Oboe", voiced({.slope = 2, .brightness = 4000, .resonances = {{1100, 500, 14}, {2700, 800, 6}},
-			                     .roughness = 1, .seed = "oboe"})},
-			    {"Shakuhachi", voiced({.slope = 12, .brightness = 3500, .evenHarmonics = -4, .roughness = 6,
-			                           .seed = "shakuhachi"})},
+			    {"Oboe", voiced({.slope = 2,
+			                     .brightness = 5000,
+			                     .resonances = {{1200, 600, 14}, {2900, 800, 8}},
+			                     .roughness = 1,
+			                     .seed = "oboe"})},
+			    {"Oboe", voiced({.slope = 2,
+			                     .brightness = 4000,
+			                     .resonances = {{1100, 500, 14}, {2700, 800, 6}},
+			                     .roughness = 1,
+			                     .seed = "oboe"})},
+			    {"Shakuhachi",
+			     voiced({.slope = 12, .brightness = 3500, .evenHarmonics = -4, .roughness = 6, .seed = "shakuhachi"})},
 			    {"Oriental Bell", partials({{1, 0}, {3, -3}, {5, -12}, {8, -8}, {11, -20}})},
 			    {"Oriental Bell", partials({{1, 0}, {2, -10}, {4, -4}, {7, -12}, {13, -18}})},
 			    {"Bell", partials({{1, -4}, {2, 0}, {3, -6}, {4, -2}, {5, -9}, {8, -14}, {12, -20}})},
@@ -403,8 +442,11 @@ namespace waverom
 			    {"Synth 3", pulse(1.0 / 3.0)},
 			    {"Brass", brass(1000, 2800)},
 			    {"Brass", brass(1300, 4000)},
-			    {"Orchestra", voiced({.slope = 5, .brightness = 4000, .resonances = {{500, 400, 6}, {1200, 800, 6}},
-			                          .roughness = 3, .seed = "orchestra"})},
+			    {"Orchestra", voiced({.slope = 5,
+			                          .brightness = 4000,
+			                          .resonances = {{500, 400, 6}, {1200, 800, 6}},
+			                          .roughness = 3,
+			                          .seed = "orchestra"})},
 			    // Third instrument set.
 			    {"Piano 1", piano(1.0 / 7.0, 3000)},
 			    {"Piano 4", piano(1.0 / 7.5, 5000)},

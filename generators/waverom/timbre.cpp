@@ -11,10 +11,7 @@ namespace waverom
 		return decibels(-dbPerOctave * logarithm(harmonic) / logarithm(2.0));
 	}
 
-	double strikePosition(int harmonic, double position)
-	{
-		return std::fabs(sine(kPi * harmonic * position));
-	}
+	double strikePosition(int harmonic, double position) { return std::fabs(sine(kPi * harmonic * position)); }
 
 	double formants(double frequency, const std::vector<Formant>& list)
 	{

@@ -27,10 +27,10 @@ namespace velklib::logging
 	void append(std::string& text, double part);
 
 	template <std::integral T>
-		requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-	void append(std::string& text, T part)
+	requires(!std::same_as<T, char> && !std::same_as<T, bool>) void append(std::string& text, T part)
 	{
-		text += std::to_string(static_cast<std::conditional_t<std::is_signed_v<T>, long long, unsigned long long>>(part));
+		text +=
+		    std::to_string(static_cast<std::conditional_t<std::is_signed_v<T>, long long, unsigned long long>>(part));
 	}
 
 	template <typename... Parts>

@@ -219,8 +219,8 @@ namespace velklib
 		uint8_t bytes[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 		if (std::fread(bytes, 1, sizeof(bytes), file) != sizeof(bytes))
 			return -1;
-		const uint32_t length = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-		                        uint32_t{bytes[3]};
+		const uint32_t length =
+		    (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
 		return static_cast<int>(length);
 	}
 

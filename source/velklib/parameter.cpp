@@ -87,16 +87,11 @@ namespace velklib
 		constexpr Entry kMultiVolume = {Param_MultiVolume, "MultiVolume", "MVol", "Vol", Type_Decibel, 1, 100, 100, 1};
 
 		constexpr Kind kSectionKinds[] = {
-		    {"Single", "Single", Type_Int, 0, 63, 0},
-		    {"ZoneLow", "ZnL", Type_Int, 0, 127, 0},
-		    {"ZoneHigh", "ZnH", Type_Int, 0, 127, 127},
-		    {"Poly", "Poly", Type_Int, 0, 9, 0},
-		    {"Output", "Out", Type_Int, 0, 2, 0},
-		    {"Mode", "Mode", Type_Int, 0, 2, 0},
-		    {"Channel", "Ch", Type_Int, 0, 15, 0},
-		    {"Velocity", "Vel", Type_Int, 0, 2, 0},
-		    {"Transpose", "Trans", Type_Int, -24, 24, 0},
-		    {"Tune", "Tune", Type_Int, -50, 50, 0},
+		    {"Single", "Single", Type_Int, 0, 63, 0},     {"ZoneLow", "ZnL", Type_Int, 0, 127, 0},
+		    {"ZoneHigh", "ZnH", Type_Int, 0, 127, 127},   {"Poly", "Poly", Type_Int, 0, 9, 0},
+		    {"Output", "Out", Type_Int, 0, 2, 0},         {"Mode", "Mode", Type_Int, 0, 2, 0},
+		    {"Channel", "Ch", Type_Int, 0, 15, 0},        {"Velocity", "Vel", Type_Int, 0, 2, 0},
+		    {"Transpose", "Trans", Type_Int, -24, 24, 0}, {"Tune", "Tune", Type_Int, -50, 50, 0},
 		    {"Level", "Lvl", Type_Int, 0, 100, 100},
 		};
 
@@ -191,7 +186,10 @@ namespace velklib
 		}
 
 		// An index outside the list (a value outside the parameter's range) shows nothing.
-		std::string entry(TextList list, long index) { return index >= 0 && index < list.count ? list.texts[index] : ""; }
+		std::string entry(TextList list, long index)
+		{
+			return index >= 0 && index < list.count ? list.texts[index] : "";
+		}
 
 		constexpr const char* kPolyModes[] = {"Poly 1", "Poly 2", "Solo"};
 		constexpr const char* kSourceCounts[] = {"2", "4"};
@@ -264,8 +262,7 @@ namespace velklib
 	               float step)
 	    : m_prefix(std::move(prefix)), m_name(std::move(name)), m_type(type), m_min(min), m_max(max),
 	      m_default(defaultValue), m_step(step), m_range(max - min), m_invRange(1.0f / (max - min))
-	{
-	}
+	{}
 
 	std::string CParam::formatValue(EParam param, float value) const
 	{
@@ -285,19 +282,14 @@ namespace velklib
 
 		switch (m_type)
 		{
-		case Type_Decibel:
-			return std::to_string(index);
-		case Type_Percent:
-			return std::to_string(static_cast<long>(value * 100 + 0.5f));
-		case Type_Int:
-			return printed(m_min == -m_max && index >= 1 ? "+%ld" : "%ld", index);
-		case Type_Char:
-			return std::string(1, static_cast<char>(static_cast<int>(value + 0.5f)));
+		case Type_Decibel: return std::to_string(index);
+		case Type_Percent: return std::to_string(static_cast<long>(value * 100 + 0.5f));
+		case Type_Int: return printed(m_min == -m_max && index >= 1 ? "+%ld" : "%ld", index);
+		case Type_Char: return std::string(1, static_cast<char>(static_cast<int>(value + 0.5f)));
 		case Type_Float:
 		case Type_Seconds:
 		case Type_Hertz:
-		case Type_Bool:
-			break;
+		case Type_Bool: break;
 		}
 		return printed("%.2f", static_cast<double>(value));
 	}
@@ -306,19 +298,14 @@ namespace velklib
 	{
 		switch (m_type)
 		{
-		case Type_Decibel:
-			return "dB";
-		case Type_Seconds:
-			return "Sec";
-		case Type_Hertz:
-			return "Hz";
-		case Type_Percent:
-			return "%%";
+		case Type_Decibel: return "dB";
+		case Type_Seconds: return "Sec";
+		case Type_Hertz: return "Hz";
+		case Type_Percent: return "%%";
 		case Type_Float:
 		case Type_Bool:
 		case Type_Int:
-		case Type_Char:
-			break;
+		case Type_Char: break;
 		}
 		return "";
 	}

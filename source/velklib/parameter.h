@@ -251,8 +251,7 @@ namespace velklib
 	{
 	public:
 		CParam() = default;
-		CParam(std::string prefix, std::string name, EType type, float min, float max, float defaultValue,
-		       float step);
+		CParam(std::string prefix, std::string name, EType type, float min, float max, float defaultValue, float step);
 
 		// Display text of a plain value of `param`, whose descriptor this is.
 		std::string formatValue(EParam param, float value) const;

@@ -18,15 +18,15 @@ namespace velklib
 
 		// The instrument's parameter number of every common single parameter, by id 0..26.
 		constexpr ParameterCursor kCommonCursors[Param_SourceS1Mute] = {
-		    4, 5, 6, 7, 8, 9, 10, 11, 12, 13, // name characters
-		    3,                                // volume
-		    27,                               // poly mode
-		    14,                               // sources 2/4
-		    36, 37,                           // amplitude modulation
-		    24, 15, 18,                       // pressure to frequency, vibrato depth, pressure to vibrato
-		    25,                               // pitch-bend depth
-		    16, 17, 26, 19,                   // LFO speed and shape, key-scaling curve, wheel mode
-		    20, 21, 22, 23,                   // auto-bend
+		    4,  5,  6,  7,  8, 9, 10, 11, 12, 13, // name characters
+		    3,                                    // volume
+		    27,                                   // poly mode
+		    14,                                   // sources 2/4
+		    36, 37,                               // amplitude modulation
+		    24, 15, 18,                           // pressure to frequency, vibrato depth, pressure to vibrato
+		    25,                                   // pitch-bend depth
+		    16, 17, 26, 19,                       // LFO speed and shape, key-scaling curve, wheel mode
+		    20, 21, 22, 23,                       // auto-bend
 		};
 
 		// The parameter number of every per-source kind, in id order (mute has none).
@@ -58,12 +58,10 @@ namespace velklib
 				return 4;
 			case 27: // poly mode
 			case kAmpModS1S2:
-			case kAmpModS3S4:
-				return 2;
+			case kAmpModS3S4: return 2;
 			case 47: // velocity curve
 				return 7;
-			default:
-				return 255;
+			default: return 255;
 			}
 		}
 
@@ -233,10 +231,7 @@ namespace velklib
 
 		// As a parameter, a name position past the end of a short name (a terminator) or
 		// with a character outside the parameter's range holds a space.
-		int nameCharacterValue(int character)
-		{
-			return character >= ' ' && character <= 127 ? character : ' ';
-		}
+		int nameCharacterValue(int character) { return character >= ' ' && character <= 127 ? character : ' '; }
 	}
 
 	bool ParameterConverter::getValue(int& value, EParam param, const SinglePreset& preset)

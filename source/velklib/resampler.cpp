@@ -23,10 +23,7 @@ namespace velklib
 		renderPointers.reserve(maxChannels);
 	}
 
-	Resampler::~Resampler()
-	{
-		destroyResamplers();
-	}
+	Resampler::~Resampler() { destroyResamplers(); }
 
 	void Resampler::process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events)
 	{
@@ -41,7 +38,8 @@ namespace velklib
 			// Nothing to fill, but the engine's time and the block's events go on.
 			for (auto& event : events)
 				event.offset = static_cast<int32_t>(static_cast<float>(event.offset) * engineToHost);
-			engine.processAudio(outputs, 0, static_cast<int>(engineToHost * static_cast<float>(sampleCount) + 0.5f), events);
+			engine.processAudio(outputs, 0, static_cast<int>(engineToHost * static_cast<float>(sampleCount) + 0.5f),
+			                    events);
 			events.clear();
 			return;
 		}
@@ -95,7 +93,8 @@ namespace velklib
 				buffers[c].resize(static_cast<size_t>(needed), 0.0f);
 				renderPointers[c] = buffers[c].data() + kept;
 			}
-			const size_t dispatched = engine.processAudio(renderPointers.data(), channelCount, needed - kept, pendingEvents);
+			const size_t dispatched =
+			    engine.processAudio(renderPointers.data(), channelCount, needed - kept, pendingEvents);
 			clearMidiEvents(pendingEvents, dispatched, needed - kept);
 		}
 
@@ -104,8 +103,8 @@ namespace velklib
 		{
 			auto& buffer = buffers[c];
 			int used = 0;
-			produced = resample_process(handles[c], hostToEngine, buffer.data(), static_cast<int>(buffer.size()), 0, &used,
-			                            outputs[c], hostSamples);
+			produced = resample_process(handles[c], hostToEngine, buffer.data(), static_cast<int>(buffer.size()), 0,
+			                            &used, outputs[c], hostSamples);
 			buffer.erase(buffer.begin(), buffer.begin() + used);
 		}
 		return produced;

@@ -36,10 +36,12 @@ namespace velklib
 		    velkdata::getData_sysex_Tesmo(),
 		};
 		const uint32_t sysexDataSizes[kBankCount] = {
-		    velkdata::getDataSize_sysex_VELKINT(), velkdata::getDataSize_sysex_A101(), velkdata::getDataSize_sysex_A102(),
-		    velkdata::getDataSize_sysex_A103(),    velkdata::getDataSize_sysex_A104(), velkdata::getDataSize_sysex_A105(),
-		    velkdata::getDataSize_sysex_A200(),    velkdata::getDataSize_sysex_E101(), velkdata::getDataSize_sysex_E102(),
-		    velkdata::getDataSize_sysex_J101(),    velkdata::getDataSize_sysex_J102(), velkdata::getDataSize_sysex_J103(),
+		    velkdata::getDataSize_sysex_VELKINT(), velkdata::getDataSize_sysex_A101(),
+		    velkdata::getDataSize_sysex_A102(),    velkdata::getDataSize_sysex_A103(),
+		    velkdata::getDataSize_sysex_A104(),    velkdata::getDataSize_sysex_A105(),
+		    velkdata::getDataSize_sysex_A200(),    velkdata::getDataSize_sysex_E101(),
+		    velkdata::getDataSize_sysex_E102(),    velkdata::getDataSize_sysex_J101(),
+		    velkdata::getDataSize_sysex_J102(),    velkdata::getDataSize_sysex_J103(),
 		    velkdata::getDataSize_sysex_Tesmo(),
 		};
 		const char* const storageNamesLong[kBankCount] = {
@@ -58,8 +60,9 @@ namespace velklib
 
 		PresetBanks::StorageInfo makeStorageInfo(unsigned bank, size_t offset, size_t count)
 		{
-			return {static_cast<int>(bank),       storageTypes[bank],          storageNamesShort[bank],
-			        storageNamesLong[bank],       static_cast<unsigned>(offset), static_cast<unsigned>(count)};
+			return {static_cast<int>(bank),        storageTypes[bank],
+			        storageNamesShort[bank],       storageNamesLong[bank],
+			        static_cast<unsigned>(offset), static_cast<unsigned>(count)};
 		}
 
 		void buildFactoryData()
@@ -73,19 +76,18 @@ namespace velklib
 				Sysex::SysexResult result;
 				Sysex::readBuffer(result, getFactoryDump(bank), Sysex::kAnyChannel);
 				if (!result.singles.empty())
-					factorySinglesStorageInfo.push_back(makeStorageInfo(bank, factorySingles.size(), result.singles.size()));
+					factorySinglesStorageInfo.push_back(
+					    makeStorageInfo(bank, factorySingles.size(), result.singles.size()));
 				if (!result.multis.empty())
-					factoryMultisStorageInfo.push_back(makeStorageInfo(bank, factoryMultis.size(), result.multis.size()));
+					factoryMultisStorageInfo.push_back(
+					    makeStorageInfo(bank, factoryMultis.size(), result.multis.size()));
 				factorySingles.insert(factorySingles.end(), result.singles.begin(), result.singles.end());
 				factoryMultis.insert(factoryMultis.end(), result.multis.begin(), result.multis.end());
 			}
 		}
 
 		// The name as a string, up to its terminator.
-		std::string nameOf(const char* name)
-		{
-			return std::string(name, strnlen(name, kNameLength));
-		}
+		std::string nameOf(const char* name) { return std::string(name, strnlen(name, kNameLength)); }
 
 		// Sets the ten name characters to the start of `name`, space-padded; true when the name changed.
 		bool rename(char* presetName, const std::string& name)
@@ -110,10 +112,7 @@ namespace velklib
 		multis = factoryMultis;
 	}
 
-	void PresetBanks::initFactoryData()
-	{
-		std::call_once(g_factoryDataOnce, buildFactoryData);
-	}
+	void PresetBanks::initFactoryData() { std::call_once(g_factoryDataOnce, buildFactoryData); }
 
 	unsigned PresetBanks::singleCount()
 	{
@@ -211,8 +210,8 @@ namespace velklib
 			text << " S" << s + 1 << ":\n";
 			text << "  coarse=" << source.coarse << ", fine=" << source.fine << "\n";
 			text << "  wave=" << unsigned(source.wave) << " " << Waveforms::getName(source.wave) << "\n";
-			text << "  env: level=" << source.envLevel << ", dadsr=" << source.envDelay << " " << source.envAttack << " "
-			     << source.envDecay << " " << source.envSustain << " " << source.envRelease << "\n";
+			text << "  env: level=" << source.envLevel << ", dadsr=" << source.envDelay << " " << source.envAttack
+			     << " " << source.envDecay << " " << source.envSustain << " " << source.envRelease << "\n";
 		}
 		text << "ampMod S1S2=" << single.ampModS1S2 << ", S3S4=" << single.ampModS3S4 << "\n";
 

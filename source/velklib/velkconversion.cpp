@@ -55,6 +55,7 @@ namespace velklib
 		constexpr std::array<uint8_t, 5 * kKeys> makeKsCurves()
 		{
 			std::array<uint8_t, 5 * kKeys> curves{};
+			// clang-format off
 			placeKsCurve(curves, 0, 37, {
 			    2, 4, 6, 8, 11, 13, 15, 17, 19, 21, 23, 25, 28, 30, 32, 34,
 			    36, 38, 40, 42, 44, 47, 49, 51, 53, 55, 57, 59, 61, 63, 66, 68,
@@ -74,6 +75,7 @@ namespace velklib
 			    5, 11, 16, 21, 26, 32, 37, 42, 48, 53, 58, 64, 69, 74, 79, 85,
 			    90, 95, 101, 106, 111, 116, 122});
 			placeKsCurve(curves, 4, 66, {});
+			// clang-format on
 			return curves;
 		}
 
@@ -85,6 +87,7 @@ namespace velklib
 		}
 	}
 
+	// clang-format off
 	constexpr std::array<float, 101> envAttackToSeconds = {
 		0.0f, 0.000142857f, 0.000285714f, 0.000428571f, 0.000571429f, 0.000714286f, 0.000857143f, 0.001f,
 		0.0015f, 0.002f, 0.003f, 0.004f, 0.005f, 0.007f, 0.009f, 0.012f,
@@ -258,6 +261,7 @@ namespace velklib
 		64, 67, 70, 73, 76, 79, 82, 85, 87, 90, 93, 96, 99, 102, 105, 108,
 		111, 114, 117, 120, 123, 126, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127,
 	};
+	// clang-format on
 
 	namespace
 	{

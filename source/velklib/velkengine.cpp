@@ -59,10 +59,7 @@ namespace velklib
 			resampler = std::make_unique<Resampler>(*this, kEngineSampleRate, hostRate, kMaxChannels);
 	}
 
-	float Engine::getProcessingSamplerate() const
-	{
-		return resampler ? kEngineSampleRate : samplerate;
-	}
+	float Engine::getProcessingSamplerate() const { return resampler ? kEngineSampleRate : samplerate; }
 
 	void Engine::process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events)
 	{
@@ -78,7 +75,8 @@ namespace velklib
 		resampler->process(outputs, channelCount, sampleCount, events);
 	}
 
-	size_t Engine::processAudio(float** outputs, int channelCount, int sampleCount, const std::vector<SMidiEvent>& events)
+	size_t Engine::processAudio(float** outputs, int channelCount, int sampleCount,
+	                            const std::vector<SMidiEvent>& events)
 	{
 		float* channels[kMaxChannels];
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);
@@ -148,18 +146,14 @@ namespace velklib
 		const uint8_t data2 = event.data2 & 0x7F;
 		switch (event.status & 0xF0)
 		{
-		case 0x80:
-			multi.noteOff(channel, data1, data2);
-			break;
+		case 0x80: multi.noteOff(channel, data1, data2); break;
 		case 0x90:
 			if (data2 == 0)
 				multi.noteOff(channel, data1, 0);
 			else
 				multi.noteOn(channel, data1, config.midiReceiveVelocity ? data2 : 127);
 			break;
-		case 0xB0:
-			processControlChange(channel, accepted, data1, data2);
-			break;
+		case 0xB0: processControlChange(channel, accepted, data1, data2); break;
 		case 0xC0:
 			if (config.midiReceiveProgramChange != 0)
 				processProgramChange(channel, accepted, data1);
@@ -172,8 +166,7 @@ namespace velklib
 			if (config.midiReceivePitchBend)
 				midiStates[channel].pitchBend = static_cast<float>(data2 * 128 + data1 - 8192) / 8192.0f;
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 
@@ -221,9 +214,7 @@ namespace velklib
 			if (accepted)
 				modifyParameter(Param_SourceMix34, value / 127.0f);
 			break;
-		case HoldPedal:
-			multi.setHoldPedal(channel, value >= 64 && config.midiReceiveHoldPedal);
-			break;
+		case HoldPedal: multi.setHoldPedal(channel, value >= 64 && config.midiReceiveHoldPedal); break;
 		case RegisteredParameterLsb:
 			if (accepted)
 				rpnLsb = value;
@@ -232,9 +223,7 @@ namespace velklib
 			if (accepted)
 				rpnMsb = value;
 			break;
-		case AllNotesOff:
-			multi.allNotesOff(channel);
-			break;
+		case AllNotesOff: multi.allNotesOff(channel); break;
 		case OmniOff:
 			// Changes the stored setting only: no notification, no re-mapping.
 			if (accepted)
@@ -247,8 +236,7 @@ namespace velklib
 			if (accepted)
 				config.midiReceiveOmni = 1;
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 
@@ -348,8 +336,8 @@ namespace velklib
 		{
 			const unsigned first = result.firstSingle;
 			const bool available = first + 32 <= singles.size();
-			reply(available && Sysex::writeSingles(bytes, {singles.begin() + first, singles.begin() + first + 32}, channel,
-			                                       StorageLocation(first >> 5), first & 0x3F));
+			reply(available && Sysex::writeSingles(bytes, {singles.begin() + first, singles.begin() + first + 32},
+			                                       channel, StorageLocation(first >> 5), first & 0x3F));
 		}
 		if (result.allMultisRequest)
 		{
@@ -427,10 +415,7 @@ namespace velklib
 		return true;
 	}
 
-	void Engine::clearAllVoices()
-	{
-		multi.clearAllVoices();
-	}
+	void Engine::clearAllVoices() { multi.clearAllVoices(); }
 
 	void Engine::setConfig(const Config& newConfig)
 	{
@@ -504,11 +489,8 @@ namespace velklib
 			sourceMixGains[2] = std::min(1.0f - value, 1.0f);
 			sourceMixGains[3] = std::min(1.0f + value, 1.0f);
 			return;
-		case Param_Mode:
-			setPlayMode(value >= 0.5f ? PlayMode::Multi : PlayMode::Single);
-			return;
-		default:
-			break;
+		case Param_Mode: setPlayMode(value >= 0.5f ? PlayMode::Multi : PlayMode::Single); return;
+		default: break;
 		}
 		if (isSingleParameter(param) && playMode == PlayMode::Single)
 		{

@@ -20,10 +20,7 @@ namespace velklib
 	class Resampler;
 
 	// A normalised parameter value from outside, kept within 0..1 (NaN becomes 0).
-	inline float clampNormalized(float value)
-	{
-		return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
-	}
+	inline float clampNormalized(float value) { return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f; }
 
 	// The synthesizer as one object: banks, wave ROM, MIDI state, voices and parameters.
 	// It takes no locks: its owner serialises every call.

@@ -49,7 +49,8 @@ namespace velklib
 			{
 				if (remaining() < count)
 					return false;
-				out.assign(m_bytes.begin() + static_cast<long>(m_pos), m_bytes.begin() + static_cast<long>(m_pos + count));
+				out.assign(m_bytes.begin() + static_cast<long>(m_pos),
+				           m_bytes.begin() + static_cast<long>(m_pos + count));
 				m_pos += count;
 				return true;
 			}
@@ -80,8 +81,10 @@ namespace velklib
 			{
 				const size_t end = std::min(first + kPresetsPerDump, bank.size());
 				const auto location = static_cast<StorageLocation>((first / kPresetsPerDump) % 2 * locationStep);
-				write(dump, std::vector<Preset>(bank.begin() + static_cast<long>(first), bank.begin() + static_cast<long>(end)),
-				      0, location, 0);
+				write(
+				    dump,
+				    std::vector<Preset>(bank.begin() + static_cast<long>(first), bank.begin() + static_cast<long>(end)),
+				    0, location, 0);
 				section.insert(section.end(), dump.begin(), dump.end());
 			}
 			return section;
@@ -208,7 +211,8 @@ namespace velklib
 			LOG("Unable to restore state, unknown version number ", state.version);
 			return false;
 		}
-		const std::vector<uint8_t> afterVersion(in.begin() + static_cast<long>(std::min<size_t>(in.size(), 4)), in.end());
+		const std::vector<uint8_t> afterVersion(in.begin() + static_cast<long>(std::min<size_t>(in.size(), 4)),
+		                                        in.end());
 		if (!readStoredState(state, afterVersion))
 		{
 			LOG("Unable to restore state, the data ends inside a field");

@@ -87,9 +87,7 @@ namespace velklib
 				return false;
 			output = enterAttack();
 			return true;
-		case Attack:
-			output = stepAbove(kSilence) ? 1.0f - value : enterDecay(1.0f - value);
-			return true;
+		case Attack: output = stepAbove(kSilence) ? 1.0f - value : enterDecay(1.0f - value); return true;
 		case Decay:
 			if (!stepAbove(sustainLevel))
 				state = Sustain;
@@ -99,8 +97,7 @@ namespace velklib
 				state = Finished;
 			break;
 		case Sustain:
-		case Finished:
-			break;
+		case Finished: break;
 		}
 		output = value;
 		return true;

@@ -66,10 +66,8 @@ namespace velklib
 	{
 		switch (shape)
 		{
-		case Triangle:
-			return toStep((phase <= 0.5f ? phase : 1.0f - phase) * 4 - 1);
-		case Saw:
-			return toStep(phase * 2 - 1);
+		case Triangle: return toStep((phase <= 0.5f ? phase : 1.0f - phase) * 4 - 1);
+		case Saw: return toStep(phase * 2 - 1);
 		case Square:
 			// Unipolar: the vibrato alternates between the played pitch and pitch plus depth.
 			return phase >= 0.5f ? static_cast<int8_t>(kStepsPerUnit) : 0;
@@ -78,8 +76,7 @@ namespace velklib
 			if (previousPhase > phase)
 				createRandomValue();
 			return toStep(randomValue);
-		default:
-			return 0;
+		default: return 0;
 		}
 	}
 }

@@ -61,7 +61,8 @@ namespace velklib
 			multi.volume = 99;
 			for (auto& section : multi.sections)
 				section = {0, 0, 0, kPolyOff, 0, 0, 0, 0, 0, 0, 0};
-			multi.sections[0] = {kCurrentSingle, 0, 127, kPolyVariable, LeftRight, 2, kChannelReceive, AllVelocities, 0, 0, 100};
+			multi.sections[0] = {
+			    kCurrentSingle, 0, 127, kPolyVariable, LeftRight, 2, kChannelReceive, AllVelocities, 0, 0, 100};
 			return multi;
 		}
 	}
@@ -106,10 +107,7 @@ namespace velklib
 		setMulti(singleModeMulti);
 	}
 
-	Multi::~Multi()
-	{
-		killAllVoices();
-	}
+	Multi::~Multi() { killAllVoices(); }
 
 	void Multi::setMulti(const MultiPreset& preset)
 	{
@@ -149,15 +147,9 @@ namespace velklib
 		noteProcessors[channel & 15].noteOff(note, velocity);
 	}
 
-	void Multi::setHoldPedal(uint8_t channel, bool down)
-	{
-		noteProcessors[channel & 15].setHoldPedal(down);
-	}
+	void Multi::setHoldPedal(uint8_t channel, bool down) { noteProcessors[channel & 15].setHoldPedal(down); }
 
-	void Multi::allNotesOff(uint8_t channel)
-	{
-		noteProcessors[channel & 15].allNotesOff();
-	}
+	void Multi::allNotesOff(uint8_t channel) { noteProcessors[channel & 15].allNotesOff(); }
 
 	void Multi::changeSingleForChannel(uint8_t channel, uint8_t program)
 	{
@@ -213,13 +205,15 @@ namespace velklib
 		}
 	}
 
-	void Multi::createVoice(uint32_t section, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel)
+	void Multi::createVoice(uint32_t section, const SinglePreset& single, uint8_t note, uint8_t velocity,
+	                        uint8_t channel)
 	{
 		const MultiSection& settings = current.sections[section];
 		const Voice* oldest = voices[section].front();
 		Voice* slot = allocateVoice();
-		Voice* voice = new (slot) Voice(engine, single, note, velocity, channel, engine.getProcessingSamplerate(),
-		                                settings.transpose, settings.tune, settings.level, oldest ? oldest->getElapsed() : 0);
+		Voice* voice =
+		    new (slot) Voice(engine, single, note, velocity, channel, engine.getProcessingSamplerate(),
+		                     settings.transpose, settings.tune, settings.level, oldest ? oldest->getElapsed() : 0);
 		voices[section].pushBack(voice);
 	}
 

@@ -6,8 +6,7 @@ namespace velklib
 {
 	NoteProcessor::NoteProcessor(NoteOnCallback&& onNoteOn, NoteOffCallback&& onNoteOff)
 	    : onNoteOnCallback(std::move(onNoteOn)), onNoteOffCallback(std::move(onNoteOff))
-	{
-	}
+	{}
 
 	void NoteProcessor::noteOn(uint8_t note, uint8_t velocity)
 	{
@@ -68,7 +67,8 @@ namespace velklib
 	uint8_t NoteProcessor::removeLastPressedNote(uint8_t note)
 	{
 		const auto end = pressedNotes.begin() + pressedNoteCount;
-		const auto found = std::find_if(pressedNotes.begin(), end, [note](const PressedNote& p) { return p.note == note; });
+		const auto found =
+		    std::find_if(pressedNotes.begin(), end, [note](const PressedNote& p) { return p.note == note; });
 		if (found == end)
 			return 0;
 		const uint8_t velocity = found->velocity;

@@ -236,14 +236,14 @@ namespace velklib
 	{
 		Lock lock(m_engineMutex);
 		return m_engine.getPlayMode() == PlayMode::Multi ? m_engine.isMultiModified(index)
-		                                                  : m_engine.isSingleModified(index);
+		                                                 : m_engine.isSingleModified(index);
 	}
 
 	bool Plugin::restoreFactoryPreset(uint32_t index)
 	{
 		Lock lock(m_engineMutex);
 		return m_engine.getPlayMode() == PlayMode::Multi ? m_engine.restoreFactoryMulti(index)
-		                                                  : m_engine.restoreFactorySingle(index);
+		                                                 : m_engine.restoreFactorySingle(index);
 	}
 
 	bool Plugin::setCurrentPresetIndex(uint32_t index)
@@ -256,7 +256,7 @@ namespace velklib
 	{
 		Lock lock(m_engineMutex);
 		return m_engine.getPlayMode() == PlayMode::Multi ? m_engine.sendMulti(index, target)
-		                                                  : m_engine.sendSingle(index, target);
+		                                                 : m_engine.sendSingle(index, target);
 	}
 
 	bool Plugin::getSingle(std::vector<uint8_t>& out, uint32_t index) const
@@ -283,25 +283,13 @@ namespace velklib
 		return readFirst(found, in, &Sysex::SysexResult::multis) && setMulti(index, found.front());
 	}
 
-	bool Plugin::getCurrentSingle(std::vector<uint8_t>& out) const
-	{
-		return getSingle(out, getCurrentSingleIndex());
-	}
+	bool Plugin::getCurrentSingle(std::vector<uint8_t>& out) const { return getSingle(out, getCurrentSingleIndex()); }
 
-	bool Plugin::setCurrentSingle(const std::vector<uint8_t>& in)
-	{
-		return setSingle(in, getCurrentSingleIndex());
-	}
+	bool Plugin::setCurrentSingle(const std::vector<uint8_t>& in) { return setSingle(in, getCurrentSingleIndex()); }
 
-	bool Plugin::getCurrentMulti(std::vector<uint8_t>& out) const
-	{
-		return getMulti(out, getCurrentMultiIndex());
-	}
+	bool Plugin::getCurrentMulti(std::vector<uint8_t>& out) const { return getMulti(out, getCurrentMultiIndex()); }
 
-	bool Plugin::setCurrentMulti(const std::vector<uint8_t>& in)
-	{
-		return setMulti(in, getCurrentMultiIndex());
-	}
+	bool Plugin::setCurrentMulti(const std::vector<uint8_t>& in) { return setMulti(in, getCurrentMultiIndex()); }
 
 	bool Plugin::getPreset(std::vector<uint8_t>& out, uint32_t index) const
 	{
@@ -313,15 +301,9 @@ namespace velklib
 		return getPlayMode() == PlayMode::Multi ? setMulti(in, index) : setSingle(in, index);
 	}
 
-	bool Plugin::getCurrentPreset(std::vector<uint8_t>& out) const
-	{
-		return getPreset(out, getCurrentPresetIndex());
-	}
+	bool Plugin::getCurrentPreset(std::vector<uint8_t>& out) const { return getPreset(out, getCurrentPresetIndex()); }
 
-	bool Plugin::setCurrentPreset(const std::vector<uint8_t>& in)
-	{
-		return setPreset(in, getCurrentPresetIndex());
-	}
+	bool Plugin::setCurrentPreset(const std::vector<uint8_t>& in) { return setPreset(in, getCurrentPresetIndex()); }
 
 	bool Plugin::setParameter(EParam param, float value)
 	{
@@ -350,10 +332,7 @@ namespace velklib
 		return descriptor.m_prefix + descriptor.m_name;
 	}
 
-	std::string Plugin::getParameterLabel(EParam param)
-	{
-		return g_params[param].getUnitLabel();
-	}
+	std::string Plugin::getParameterLabel(EParam param) { return g_params[param].getUnitLabel(); }
 
 	std::string Plugin::getParameterDisplay(EParam param) const
 	{
@@ -507,25 +486,13 @@ namespace velklib
 		m_listener->onMultisModified(first, count);
 	}
 
-	void Plugin::onParameterChanged(EParam param, float)
-	{
-		updateParameterFromEngine(param);
-	}
+	void Plugin::onParameterChanged(EParam param, float) { updateParameterFromEngine(param); }
 
-	void Plugin::sendMidi(const SMidiEvent& event)
-	{
-		m_listener->sendMidi(event);
-	}
+	void Plugin::sendMidi(const SMidiEvent& event) { m_listener->sendMidi(event); }
 
-	void Plugin::serializeCustomData(std::vector<uint8_t>& out)
-	{
-		m_listener->serializeCustomData(out);
-	}
+	void Plugin::serializeCustomData(std::vector<uint8_t>& out) { m_listener->serializeCustomData(out); }
 
-	void Plugin::deserializeCustomData(const std::vector<uint8_t>& in)
-	{
-		m_listener->deserializeCustomData(in);
-	}
+	void Plugin::deserializeCustomData(const std::vector<uint8_t>& in) { m_listener->deserializeCustomData(in); }
 
 	void Plugin::onPlayModeChanged()
 	{

@@ -137,7 +137,10 @@ namespace velklib
 		bool setCurrentPreset(const std::vector<uint8_t>& in);
 
 		// Parameters
-		float getParameter(EParam param) const { return m_parameters[static_cast<uint32_t>(param)].load(std::memory_order_relaxed); }
+		float getParameter(EParam param) const
+		{
+			return m_parameters[static_cast<uint32_t>(param)].load(std::memory_order_relaxed);
+		}
 		bool setParameter(EParam param, float value);
 		static std::string getParameterName(EParam param);
 		static std::string getParameterLabel(EParam param);

@@ -108,10 +108,9 @@ namespace velklib
 			dest[kFine + s] = dataByte(source.fine);
 			dest[kCoarse + s] = dataByte(source.coarse);
 			dest[kWave + s] = dataByte(source.wave);
-			dest[kSourceFlags + s] = static_cast<uint8_t>(field(source.wave >> 7, 1) | field(source.keyTrack, 1, 1) |
-			                                              field(source.vibABend, 1, 2) |
-			                                              field(source.pressureToFreq, 1, 3) |
-			                                              field(source.velCurve, 3, 4));
+			dest[kSourceFlags + s] = static_cast<uint8_t>(
+			    field(source.wave >> 7, 1) | field(source.keyTrack, 1, 1) | field(source.vibABend, 1, 2) |
+			    field(source.pressureToFreq, 1, 3) | field(source.velCurve, 3, 4));
 			dest[kEnvLevel + s] = dataByte(source.envLevel);
 			dest[kEnvDelay + s] = dataByte(source.envDelay);
 			dest[kEnvAttack + s] = dataByte(source.envAttack);

@@ -42,22 +42,22 @@ namespace velklib
 	struct SinglePreset
 	{
 		char name[kNameLength + 1] = {};
-		uint8_t volume = 0;                // 0..99 (shown 1..100)
-		int polyMode = 0;                  // 0 Poly 1, 1 Poly 2, 2 Solo
-		int source2or4 = 0;                // 0 two sources, 1 four sources
-		int ampModS1S2 = 0;                // 0 off, 1 S2>S1, 2 S1>S2
-		int ampModS3S4 = 0;                // 0 off, 1 S4>S3, 2 S3>S4
-		uint8_t pressureToFreq = 50;       // centre 50
-		uint8_t vibratoDepth = 50;         // centre 50
-		uint8_t pressureToVibrato = 50;    // centre 50
-		int pitchBendDepth = 0;            // 0..12 semitones
-		uint8_t lfoSpeed = 0;              // 0..100
-		int lfoShape = 0;                  // 0 Tri, 1 Saw, 2 Square, 3 Random
-		int keyScaleCurve = 0;             // 0..4 (shown 1..5)
-		int vibWheelMode = 0;              // 0 Depth, 1 Speed
-		uint8_t autoBendDepth = 50;        // centre 50
-		uint8_t autoBendTime = 0;          // 0..100
-		uint8_t velToDepth = 50;           // centre 50
+		uint8_t volume = 0;                  // 0..99 (shown 1..100)
+		int polyMode = 0;                    // 0 Poly 1, 1 Poly 2, 2 Solo
+		int source2or4 = 0;                  // 0 two sources, 1 four sources
+		int ampModS1S2 = 0;                  // 0 off, 1 S2>S1, 2 S1>S2
+		int ampModS3S4 = 0;                  // 0 off, 1 S4>S3, 2 S3>S4
+		uint8_t pressureToFreq = 50;         // centre 50
+		uint8_t vibratoDepth = 50;           // centre 50
+		uint8_t pressureToVibrato = 50;      // centre 50
+		int pitchBendDepth = 0;              // 0..12 semitones
+		uint8_t lfoSpeed = 0;                // 0..100
+		int lfoShape = 0;                    // 0 Tri, 1 Saw, 2 Square, 3 Random
+		int keyScaleCurve = 0;               // 0..4 (shown 1..5)
+		int vibWheelMode = 0;                // 0 Depth, 1 Speed
+		uint8_t autoBendDepth = 50;          // centre 50
+		uint8_t autoBendTime = 0;            // 0..100
+		uint8_t velToDepth = 50;             // centre 50
 		uint8_t autoBendKeyScaleToTime = 50; // centre 50
 		StaticArray<bool, kSourceCount> sourceMute;
 		StaticArray<SingleSource, kSourceCount> sources;

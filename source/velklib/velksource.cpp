@@ -41,8 +41,7 @@ namespace velklib
 
 	Source::Source(const Engine& engine, const SinglePreset& single, uint8_t index)
 	    : engine(&engine), single(&single), index(index), settings(&getSource())
-	{
-	}
+	{}
 
 	void Source::init(uint8_t note, uint8_t vel, float rate, int transpose, int tune, int sectionLevel)
 	{
@@ -125,8 +124,8 @@ namespace velklib
 			if (src.levelModKeyScale < 50)
 				k = -k;
 			// Key scaling can only lower the level.
-			m = std::clamp(m + static_cast<float>(std::abs(src.levelModKeyScale - 50)) * 0.02f * (k - 1.0f) * 0.5f, 0.0f,
-			               1.0f);
+			m = std::clamp(m + static_cast<float>(std::abs(src.levelModKeyScale - 50)) * 0.02f * (k - 1.0f) * 0.5f,
+			               0.0f, 1.0f);
 		}
 		level = envLevel(static_cast<uint8_t>(m * static_cast<float>(sectionLevel) + 0.5f));
 	}
@@ -265,13 +264,7 @@ namespace velklib
 		return finishedAt;
 	}
 
-	void Source::onNoteOff(uint8_t)
-	{
-		env.release(static_cast<uint8_t>(getSource().envRelease));
-	}
+	void Source::onNoteOff(uint8_t) { env.release(static_cast<uint8_t>(getSource().envRelease)); }
 
-	void Source::onNoteOff(uint8_t, uint8_t release)
-	{
-		env.release(release);
-	}
+	void Source::onNoteOff(uint8_t, uint8_t release) { env.release(release); }
 }

@@ -72,8 +72,8 @@ namespace velklib
 		Env env;
 
 		const int8_t* data = nullptr;
-		uint32_t length = 1;   // a power of two
-		uint32_t phase = 0;    // table index in the top bits
+		uint32_t length = 1;    // a power of two
+		uint32_t phase = 0;     // table index in the top bits
 		uint32_t phaseUnit = 0; // 2^32 / length
 		float invPhaseUnit = 0.0f;
 		uint32_t shift = 0; // log2(phaseUnit)

@@ -78,10 +78,7 @@ namespace velklib
 		return kHeaderSize;
 	}
 
-	uint8_t getSysexSubcommand1Storage(StorageLocation location)
-	{
-		return static_cast<uint8_t>(location >> 1);
-	}
+	uint8_t getSysexSubcommand1Storage(StorageLocation location) { return static_cast<uint8_t>(location >> 1); }
 
 	uint8_t getSysexSubcommand2Storage(StorageLocation location)
 	{
@@ -218,20 +215,12 @@ namespace velklib
 				result.firstSingle = data[6] * 64u + data[7];
 			}
 			return true;
-		case WriteComplete:
-			return true;
-		case WriteError:
-			LOG("Got Sysex stating Write Error");
-			return true;
-		case WriteErrorProtected:
-			LOG("Got Sysex stating Write Error Protected");
-			return true;
-		case WriteErrorNoCard:
-			LOG("Got Sysex stating Write Error No Card");
-			return true;
+		case WriteComplete: return true;
+		case WriteError: LOG("Got Sysex stating Write Error"); return true;
+		case WriteErrorProtected: LOG("Got Sysex stating Write Error Protected"); return true;
+		case WriteErrorNoCard: LOG("Got Sysex stating Write Error No Card"); return true;
 		case OneBlockDataDump:
-		case AllBlockDataDump:
-			return readDump(result, data, length);
+		case AllBlockDataDump: return readDump(result, data, length);
 		default:
 			LOG("Invalid function, expected all block data dump (21h) or single block data dump (20h) but got ",
 			    function);
@@ -424,8 +413,8 @@ namespace velklib
 		bytes.back() = kSysexEnd;
 	}
 
-	bool Sysex::convertTesmoPreset(std::vector<uint8_t>& out, uint8_t channel, uint8_t number,
-	                               const std::string& name, const uint8_t* data, unsigned size)
+	bool Sysex::convertTesmoPreset(std::vector<uint8_t>& out, uint8_t channel, uint8_t number, const std::string& name,
+	                               const uint8_t* data, unsigned size)
 	{
 		if (size != kTesmoRecordSize)
 		{

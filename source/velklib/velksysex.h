@@ -80,12 +80,12 @@ namespace velklib
 		static bool readFile(std::vector<uint8_t>& bytes, const std::string& path);
 		static bool readFile(SysexResult& result, const std::string& path, uint8_t filterChannel);
 
-		static bool writeSingles(std::vector<uint8_t>& bytes, const std::vector<SinglePreset>& singles,
-		                         uint8_t channel, StorageLocation location, uint8_t number);
+		static bool writeSingles(std::vector<uint8_t>& bytes, const std::vector<SinglePreset>& singles, uint8_t channel,
+		                         StorageLocation location, uint8_t number);
 		static bool writeSingle(std::vector<uint8_t>& bytes, const SinglePreset& single, uint8_t channel,
 		                        StorageLocation location, uint8_t number);
-		static bool writeMultis(std::vector<uint8_t>& bytes, const std::vector<MultiPreset>& multis,
-		                        uint8_t channel, StorageLocation location, uint8_t number);
+		static bool writeMultis(std::vector<uint8_t>& bytes, const std::vector<MultiPreset>& multis, uint8_t channel,
+		                        StorageLocation location, uint8_t number);
 		static bool writeMulti(std::vector<uint8_t>& bytes, const MultiPreset& multi, uint8_t channel,
 		                       StorageLocation location, uint8_t number);
 
@@ -103,9 +103,7 @@ namespace velklib
 
 	private:
 		static bool readDump(SysexResult& result, const uint8_t* data, unsigned length);
-		static bool readSingleDump(SysexResult& result, const uint8_t* data, unsigned length, uint8_t s1,
-		                           uint8_t s2);
-		static bool readMultiDump(SysexResult& result, const uint8_t* data, unsigned length, uint8_t s1,
-		                          uint8_t s2);
+		static bool readSingleDump(SysexResult& result, const uint8_t* data, unsigned length, uint8_t s1, uint8_t s2);
+		static bool readMultiDump(SysexResult& result, const uint8_t* data, unsigned length, uint8_t s1, uint8_t s2);
 	};
 }

@@ -44,7 +44,7 @@ namespace velklib
 	// The user's MIDI and audio settings, in their stored order.
 	struct EngineConfig
 	{
-		int32_t midiReceiveChannel = 0;       // 0..15
+		int32_t midiReceiveChannel = 0; // 0..15
 		int32_t midiReceiveOmni = 1;
 		int32_t midiReceiveProgramChange = 1; // 0 off, 1 Norm, 2 Sect
 		int32_t midiReceivePressure = 1;

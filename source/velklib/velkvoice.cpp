@@ -21,9 +21,8 @@ namespace velklib
 
 	Voice::Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
 	             float sampleRate, int transpose, int tune, int level, uint32_t elapsed)
-	    : engine(engine), channelState(engine.midiStates[channel & 15]), single(&single), note(note), velocity(velocity),
-	      channel(channel),
-	      invSampleRate(1.0f / sampleRate), elapsed(elapsed)
+	    : engine(engine), channelState(engine.midiStates[channel & 15]), single(&single), note(note),
+	      velocity(velocity), channel(channel), invSampleRate(1.0f / sampleRate), elapsed(elapsed)
 	{
 		initAutoBend();
 		createSources(note, velocity, sampleRate, transpose, tune, level);
@@ -83,16 +82,16 @@ namespace velklib
 		std::array<float, kMaxRun> offsets;
 		computePitchOffsets(offsets, state, count);
 
-		const bool steadyOffsets =
-		    std::all_of(offsets.begin() + 1, offsets.begin() + count, [&](float offset) { return offset == offsets[0]; });
+		const bool steadyOffsets = std::all_of(offsets.begin() + 1, offsets.begin() + count,
+		                                       [&](float offset) { return offset == offsets[0]; });
 
 		std::array<std::array<float, kMaxRun>, 4> raw;
 		std::array<std::array<float, kMaxRun>, 4> envelopes;
 		int lastToFinish = -1;
 		for (uint32_t i = 0; i < sourceCount; ++i)
-			lastToFinish = std::max(lastToFinish, sources[i].process(count, offsets.data(), steadyOffsets,
-			                                                         channelState.pressure, state, raw[i].data(),
-			                                                         envelopes[i].data()));
+			lastToFinish =
+			    std::max(lastToFinish, sources[i].process(count, offsets.data(), steadyOffsets, channelState.pressure,
+			                                              state, raw[i].data(), envelopes[i].data()));
 		// Finished once every source is: the samples after that one are not heard.
 		const bool finished = lastToFinish < count;
 		const int heard = finished ? lastToFinish + 1 : count;

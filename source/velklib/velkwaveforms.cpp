@@ -84,7 +84,8 @@ namespace velklib
 			{
 				if (cues[i].position > sampleCount || (i > 0 && cues[i].position < cues[i - 1].position))
 				{
-					LOG("Error: cue point ", i + 1, " at ", cues[i].position, " is out of order or beyond the wave data");
+					LOG("Error: cue point ", i + 1, " at ", cues[i].position,
+					    " is out of order or beyond the wave data");
 					return false;
 				}
 			}
@@ -100,15 +101,9 @@ namespace velklib
 		uint32_t cycleCount = 0;
 	};
 
-	Waveforms::Waveforms()
-	{
-		loadFromMemory();
-	}
+	Waveforms::Waveforms() { loadFromMemory(); }
 
-	void Waveforms::loadFromMemory()
-	{
-		loadFromMemory(velkdata::getData_waverom(), velkdata::getDataSize_waverom());
-	}
+	void Waveforms::loadFromMemory() { loadFromMemory(velkdata::getData_waverom(), velkdata::getDataSize_waverom()); }
 
 	void Waveforms::loadFromMemory(const uint8_t* image, uint32_t size)
 	{
@@ -129,7 +124,7 @@ namespace velklib
 		{
 			const uint32_t length = state.cues[cue + 1].position - state.cues[cue].position;
 			const bool defined = length == kCyclesPerWaveform * kHalfWaveLength ? defineSingleCycle(state, cue)
-			                                                                      : defineSampled(state, cue);
+			                                                                    : defineSampled(state, cue);
 			if (!defined)
 				return;
 		}

@@ -10,28 +10,22 @@ namespace velklib
 {
 	namespace
 	{
-		constexpr size_t kRiffHeaderSize = 12;  // "RIFF", length, "WAVE"
-		constexpr size_t kChunkHeaderSize = 8;  // identifier, length
-		constexpr size_t kListTypeSize = 4;     // "adtl" and the like, before the sub-chunks
-		constexpr uint32_t kFormatSize = 16;    // the fields of a PCM "fmt " chunk
-		constexpr uint32_t kCueIdSize = 4;      // leads every "cue ", "labl" and "note" body
+		constexpr size_t kRiffHeaderSize = 12; // "RIFF", length, "WAVE"
+		constexpr size_t kChunkHeaderSize = 8; // identifier, length
+		constexpr size_t kListTypeSize = 4;    // "adtl" and the like, before the sub-chunks
+		constexpr uint32_t kFormatSize = 16;   // the fields of a PCM "fmt " chunk
+		constexpr uint32_t kCueIdSize = 4;     // leads every "cue ", "labl" and "note" body
 		constexpr uint16_t kFormatPcm = 1;
 		constexpr uint16_t kFormatFloat = 3;
 
-		uint16_t readLE16(const uint8_t* p)
-		{
-			return static_cast<uint16_t>(p[0] | p[1] << 8);
-		}
+		uint16_t readLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 		uint32_t readLE32(const uint8_t* p)
 		{
 			return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 		}
 
-		bool hasId(const uint8_t* p, const char* id)
-		{
-			return std::memcmp(p, id, 4) == 0;
-		}
+		bool hasId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
 		// A chunk identifier fit for a log line: outside bytes may be anything.
 		std::string idText(const uint8_t* p)

@@ -65,8 +65,8 @@ namespace velklib
 				appendLE32(body, id);
 				appendLE32(body, positions[id - 1]);
 				appendId(body, "data");
-				appendLE32(body, 0); // chunk start
-				appendLE32(body, 0); // block start
+				appendLE32(body, 0);                 // chunk start
+				appendLE32(body, 0);                 // block start
 				appendLE32(body, positions[id - 1]); // sample offset
 			}
 			return body;

@@ -25,9 +25,17 @@ namespace
 	constexpr uint32_t kFirstMultiMidiProgram = 64;
 
 	constexpr const char* kCanDo[] = {
-	    "receiveVstMidiEvent", "receiveVstMidiEvents", "receiveVstEvents", "receiveVstTimeInfo",
-	    "2in2out", "0in2out", "0in8out", "2in8out",
-	    "sendVstMidiEvent", "sendVstMidiEvents", "sendVstEvents",
+	    "receiveVstMidiEvent",
+	    "receiveVstMidiEvents",
+	    "receiveVstEvents",
+	    "receiveVstTimeInfo",
+	    "2in2out",
+	    "0in2out",
+	    "0in8out",
+	    "2in8out",
+	    "sendVstMidiEvent",
+	    "sendVstMidiEvents",
+	    "sendVstEvents",
 	};
 
 	// At most `maxChars` characters of `text`, then the terminating zero.
@@ -38,15 +46,13 @@ namespace
 		out[length] = 0;
 	}
 
-	velklib::EParam toParam(VstInt32 index)
-	{
-		return static_cast<velklib::EParam>(index);
-	}
+	velklib::EParam toParam(VstInt32 index) { return static_cast<velklib::EParam>(index); }
 }
 
 MyVSTAudioEffect::MyVSTAudioEffect(audioMasterCallback host)
-	: AudioEffectX(host, static_cast<VstInt32>(velklib::Engine::singleCount()), static_cast<VstInt32>(velklib::kParamCount)),
-	  m_plugin(this, velklib::PluginType::Vst2)
+    : AudioEffectX(host, static_cast<VstInt32>(velklib::Engine::singleCount()),
+                   static_cast<VstInt32>(velklib::kParamCount)),
+      m_plugin(this, velklib::PluginType::Vst2)
 {
 	LOG("Initializing plugin");
 	setNumInputs(0);
@@ -80,15 +86,9 @@ bool MyVSTAudioEffect::getProductString(char* text)
 	return true;
 }
 
-VstInt32 MyVSTAudioEffect::getVendorVersion()
-{
-	return kVendorVersion;
-}
+VstInt32 MyVSTAudioEffect::getVendorVersion() { return kVendorVersion; }
 
-VstPlugCategory MyVSTAudioEffect::getPlugCategory()
-{
-	return kPlugCategSynth;
-}
+VstPlugCategory MyVSTAudioEffect::getPlugCategory() { return kPlugCategSynth; }
 
 VstInt32 MyVSTAudioEffect::canDo(const char* text)
 {
@@ -99,15 +99,9 @@ VstInt32 MyVSTAudioEffect::canDo(const char* text)
 	return 0;
 }
 
-VstInt32 MyVSTAudioEffect::getNumMidiInputChannels()
-{
-	return kMidiChannels;
-}
+VstInt32 MyVSTAudioEffect::getNumMidiInputChannels() { return kMidiChannels; }
 
-VstInt32 MyVSTAudioEffect::getNumMidiOutputChannels()
-{
-	return kMidiChannels;
-}
+VstInt32 MyVSTAudioEffect::getNumMidiOutputChannels() { return kMidiChannels; }
 
 void MyVSTAudioEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
 {
@@ -153,20 +147,11 @@ VstInt32 MyVSTAudioEffect::processEvents(VstEvents* events)
 	return 1;
 }
 
-void MyVSTAudioEffect::setSampleRate(float sampleRate)
-{
-	m_plugin.setSampleRate(sampleRate);
-}
+void MyVSTAudioEffect::setSampleRate(float sampleRate) { m_plugin.setSampleRate(sampleRate); }
 
-void MyVSTAudioEffect::setParameter(VstInt32 index, float value)
-{
-	m_plugin.setParameter(toParam(index), value);
-}
+void MyVSTAudioEffect::setParameter(VstInt32 index, float value) { m_plugin.setParameter(toParam(index), value); }
 
-float MyVSTAudioEffect::getParameter(VstInt32 index)
-{
-	return m_plugin.getParameter(toParam(index));
-}
+float MyVSTAudioEffect::getParameter(VstInt32 index) { return m_plugin.getParameter(toParam(index)); }
 
 void MyVSTAudioEffect::getParameterName(VstInt32 index, char* text)
 {
@@ -200,7 +185,8 @@ bool MyVSTAudioEffect::getProgramNameIndexed(VstInt32 category, VstInt32 index, 
 	if (index < 0 || static_cast<uint32_t>(index) >= m_plugin.getPresetCount())
 		return false;
 	const auto preset = static_cast<uint32_t>(index);
-	const std::string name = velklib::Engine::getPresetNumberAsName(preset, m_plugin.getPlayMode()) + " " + m_plugin.getPresetName(preset);
+	const std::string name =
+	    velklib::Engine::getPresetNumberAsName(preset, m_plugin.getPlayMode()) + " " + m_plugin.getPresetName(preset);
 	// The host's buffer holds kVstMaxProgNameLen bytes, the terminating zero included.
 	copyText(text, name, kVstMaxProgNameLen - 1);
 	return true;
@@ -259,15 +245,9 @@ VstInt32 MyVSTAudioEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset
 	return restored ? byteSize : 0;
 }
 
-void MyVSTAudioEffect::onActiveSingleChanged(uint32_t index)
-{
-	followActivePreset(PlayMode::Single, index);
-}
+void MyVSTAudioEffect::onActiveSingleChanged(uint32_t index) { followActivePreset(PlayMode::Single, index); }
 
-void MyVSTAudioEffect::onActiveMultiChanged(uint32_t index)
-{
-	followActivePreset(PlayMode::Multi, index);
-}
+void MyVSTAudioEffect::onActiveMultiChanged(uint32_t index) { followActivePreset(PlayMode::Multi, index); }
 
 // Restoring a state activates its single or multi before it switches the play mode: a
 // preset of the kind the programs do not show leaves the program number alone, and the

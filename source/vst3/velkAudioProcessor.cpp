@@ -72,10 +72,7 @@ namespace
 		return nullptr;
 	}
 
-	bool isEngineParameter(ParamID id)
-	{
-		return id < kParamCount;
-	}
+	bool isEngineParameter(ParamID id) { return id < kParamCount; }
 
 	// A MIDI data byte from a normalised value; 1.0 is 127.
 	uint8_t dataByte(ParamValue value)
@@ -89,7 +86,8 @@ namespace
 	{
 		if (bus.numChannels <= 0 || !bus.channelBuffers32)
 			return false;
-		return std::all_of(bus.channelBuffers32, bus.channelBuffers32 + bus.numChannels, [](float* c) { return c != nullptr; });
+		return std::all_of(bus.channelBuffers32, bus.channelBuffers32 + bus.numChannels,
+		                   [](float* c) { return c != nullptr; });
 	}
 
 	// Reads `size` bytes, or fails when the stream ends first.
@@ -119,10 +117,7 @@ namespace
 
 const FUID velkAudioProcessor::cid{0xB2C32530, 0x287F4306, 0xB82FF4D4, 0xE81F1320};
 
-FUnknown* velkAudioProcessor::createInstance(void*)
-{
-	return static_cast<IAudioProcessor*>(new velkAudioProcessor);
-}
+FUnknown* velkAudioProcessor::createInstance(void*) { return static_cast<IAudioProcessor*>(new velkAudioProcessor); }
 
 velkAudioProcessor::velkAudioProcessor() : m_plugin(this, velklib::PluginType::Vst3)
 {
@@ -184,10 +179,7 @@ tresult velkAudioProcessor::setupProcessing(ProcessSetup& setup)
 	return SingleComponentEffect::setupProcessing(setup);
 }
 
-tresult velkAudioProcessor::setProcessing(TBool)
-{
-	return kNotImplemented;
-}
+tresult velkAudioProcessor::setProcessing(TBool) { return kNotImplemented; }
 
 tresult velkAudioProcessor::process(ProcessData& data)
 {
@@ -236,15 +228,15 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 		else if (cc.controlNumber == kAfterTouch)
 			out = SMidiEvent::shortMessage(kChannelPressure, value, 0, event.sampleOffset);
 		else if (cc.controlNumber == kPitchBend)
-			out = SMidiEvent::shortMessage(kPitchBendChange, value, static_cast<uint8_t>(cc.value2), event.sampleOffset);
+			out =
+			    SMidiEvent::shortMessage(kPitchBendChange, value, static_cast<uint8_t>(cc.value2), event.sampleOffset);
 		else if (cc.controlNumber == kCtrlProgramChange)
 			out = SMidiEvent::shortMessage(kProgramChange, value, 0, event.sampleOffset);
 		else
 			return false;
 		return true;
 	}
-	default:
-		return false;
+	default: return false;
 	}
 }
 
@@ -264,9 +256,7 @@ bool velkAudioProcessor::controllerToMidiEvent(ParamID id, ParamValue value, int
 		out = SMidiEvent::shortMessage(kPitchBendChange, bend & 0x7F, (bend >> 7) & 0x7F, offset);
 		return true;
 	}
-	default:
-		out = SMidiEvent::shortMessage(parameter->status, dataByte(value), 0, offset);
-		return true;
+	default: out = SMidiEvent::shortMessage(parameter->status, dataByte(value), 0, offset); return true;
 	}
 }
 
@@ -437,10 +427,11 @@ tresult velkAudioProcessor::getState(IBStream* state)
 		return kInvalidArgument;
 	std::vector<uint8_t> blob;
 	m_plugin.getState(blob);
-	const bool written = writeInt32(*state, kStateVersion) && writeInt32(*state, static_cast<int32>(m_plugin.getSingleCount()))
-	                     && writeInt32(*state, static_cast<int32>(m_plugin.getMultiCount()))
-	                     && writeInt32(*state, static_cast<int32>(blob.size()))
-	                     && writeBytes(*state, blob.data(), static_cast<int32>(blob.size()));
+	const bool written = writeInt32(*state, kStateVersion) &&
+	                     writeInt32(*state, static_cast<int32>(m_plugin.getSingleCount())) &&
+	                     writeInt32(*state, static_cast<int32>(m_plugin.getMultiCount())) &&
+	                     writeInt32(*state, static_cast<int32>(blob.size())) &&
+	                     writeBytes(*state, blob.data(), static_cast<int32>(blob.size()));
 	return written ? kResultOk : kResultFalse;
 }
 
@@ -457,10 +448,12 @@ tresult velkAudioProcessor::setState(IBStream* state)
 	int32 singles = 0;
 	int32 multis = 0;
 	int32 blobSize = 0;
-	if (read != sizeof(versionBytes) || version > kStateVersion || !readInt32(*state, singles) || !readInt32(*state, multis))
+	if (read != sizeof(versionBytes) || version > kStateVersion || !readInt32(*state, singles) ||
+	    !readInt32(*state, multis))
 		return kResultFalse;
 	// A state from a build with other factory banks is refused.
-	if (static_cast<uint32>(singles) != m_plugin.getSingleCount() || static_cast<uint32>(multis) != m_plugin.getMultiCount())
+	if (static_cast<uint32>(singles) != m_plugin.getSingleCount() ||
+	    static_cast<uint32>(multis) != m_plugin.getMultiCount())
 		return kResultFalse;
 	std::vector<uint8_t> blob;
 	if (!readInt32(*state, blobSize) || blobSize < 0 || !readBlob(*state, blobSize, blob))
@@ -472,10 +465,7 @@ tresult velkAudioProcessor::setState(IBStream* state)
 	return restored ? kResultOk : kResultFalse;
 }
 
-int32 velkAudioProcessor::getParameterCount()
-{
-	return kParameterCount;
-}
+int32 velkAudioProcessor::getParameterCount() { return kParameterCount; }
 
 tresult velkAudioProcessor::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
@@ -529,7 +519,8 @@ tresult velkAudioProcessor::getParamStringByValue(ParamID id, ParamValue valueNo
 	}
 	const auto param = static_cast<EParam>(id);
 	const velklib::CParam& descriptor = g_params[id];
-	copyString128(string, descriptor.formatValue(param, static_cast<float>(normalizedParamToPlain(id, valueNormalized))));
+	copyString128(string,
+	              descriptor.formatValue(param, static_cast<float>(normalizedParamToPlain(id, valueNormalized))));
 	return kResultOk;
 }
 
@@ -583,7 +574,8 @@ tresult velkAudioProcessor::getProgramName(ProgramListID listId, int32 programIn
 	return SingleComponentEffect::getProgramName(listId, programIndex, name);
 }
 
-tresult velkAudioProcessor::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber controller, ParamID& id)
+tresult velkAudioProcessor::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber controller,
+                                                        ParamID& id)
 {
 	if (busIndex != 0)
 		return kResultFalse;
@@ -598,10 +590,7 @@ tresult velkAudioProcessor::getMidiControllerAssignment(int32 busIndex, int16 ch
 	return kResultFalse;
 }
 
-uint32 velkAudioProcessor::totalPresetCount()
-{
-	return velklib::Engine::singleCount() + velklib::Engine::multiCount();
-}
+uint32 velkAudioProcessor::totalPresetCount() { return velklib::Engine::singleCount() + velklib::Engine::multiCount(); }
 
 std::string velkAudioProcessor::presetName(uint32 programIndex) const
 {
@@ -633,10 +622,7 @@ void velkAudioProcessor::updateProgramNames(uint32 first, uint32 count)
 	}
 }
 
-void velkAudioProcessor::delayCall(std::function<void()>&& f)
-{
-	m_delayedCalls.delayCall(std::move(f));
-}
+void velkAudioProcessor::delayCall(std::function<void()>&& f) { m_delayedCalls.delayCall(std::move(f)); }
 
 void velkAudioProcessor::updateProgramNamesLater(uint32 first, uint32 count)
 {
@@ -649,35 +635,17 @@ void velkAudioProcessor::updateMultiNamesLater(uint32 first, uint32 count)
 	delayCall([this, first, count] { updateProgramNames(velklib::Engine::singleCount() + first, count); });
 }
 
-void velkAudioProcessor::onSingleModified(uint32_t index)
-{
-	updateProgramNamesLater(index, 1);
-}
+void velkAudioProcessor::onSingleModified(uint32_t index) { updateProgramNamesLater(index, 1); }
 
-void velkAudioProcessor::onActiveSingleModified(uint32_t index)
-{
-	updateProgramNamesLater(index, 1);
-}
+void velkAudioProcessor::onActiveSingleModified(uint32_t index) { updateProgramNamesLater(index, 1); }
 
-void velkAudioProcessor::onSinglesModified(uint32_t first, uint32_t count)
-{
-	updateProgramNamesLater(first, count);
-}
+void velkAudioProcessor::onSinglesModified(uint32_t first, uint32_t count) { updateProgramNamesLater(first, count); }
 
-void velkAudioProcessor::onMultiModified(uint32_t index)
-{
-	updateMultiNamesLater(index, 1);
-}
+void velkAudioProcessor::onMultiModified(uint32_t index) { updateMultiNamesLater(index, 1); }
 
-void velkAudioProcessor::onActiveMultiModified(uint32_t index)
-{
-	updateMultiNamesLater(index, 1);
-}
+void velkAudioProcessor::onActiveMultiModified(uint32_t index) { updateMultiNamesLater(index, 1); }
 
-void velkAudioProcessor::onMultisModified(uint32_t first, uint32_t count)
-{
-	updateMultiNamesLater(first, count);
-}
+void velkAudioProcessor::onMultisModified(uint32_t first, uint32_t count) { updateMultiNamesLater(first, count); }
 
 void velkAudioProcessor::sendMidi(const SMidiEvent& event)
 {

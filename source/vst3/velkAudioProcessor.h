@@ -19,7 +19,9 @@
 // Host parameters: 0..208 are the engine's parameters; 209 is reserved; 210..223 carry
 // the MIDI controllers that hosts map onto parameters (getMidiControllerAssignment);
 // 224 selects any single (0 .. singles - 1) or multi (after the singles).
-class velkAudioProcessor : public vst3::SingleComponentEffect, public vst3::IMidiMapping, public velklib::IPluginListener
+class velkAudioProcessor : public vst3::SingleComponentEffect,
+                           public vst3::IMidiMapping,
+                           public velklib::IPluginListener
 {
 public:
 	static const vst3::FUID cid;
@@ -44,7 +46,8 @@ public:
 	vst3::uint32 release() override { return SingleComponentEffect::release(); }
 
 	// IComponent, IAudioProcessor
-	vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index, vst3::TBool state) override;
+	vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index,
+	                          vst3::TBool state) override;
 	vst3::tresult setupProcessing(vst3::ProcessSetup& setup) override;
 	vst3::tresult setProcessing(vst3::TBool state) override;
 	vst3::tresult process(vst3::ProcessData& data) override;
@@ -54,7 +57,8 @@ public:
 	// IEditController
 	vst3::int32 getParameterCount() override;
 	vst3::tresult getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo& info) override;
-	vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized, vst3::String128 string) override;
+	vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
+	                                    vst3::String128 string) override;
 	vst3::ParamValue normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue valueNormalized) override;
 	vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) override;
 	vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
@@ -79,7 +83,8 @@ public:
 	// The translations of host input, on their own for the tests. Every status byte
 	// made here is on MIDI channel 1; false: the event or parameter makes no MIDI.
 	static bool toMidiEvent(const vst3::Event& event, velklib::SMidiEvent& out);
-	static bool controllerToMidiEvent(vst3::ParamID id, vst3::ParamValue value, vst3::int32 offset, velklib::SMidiEvent& out);
+	static bool controllerToMidiEvent(vst3::ParamID id, vst3::ParamValue value, vst3::int32 offset,
+	                                  velklib::SMidiEvent& out);
 	// The engine's eight outputs: the channels of the active output buses in bus order,
 	// then `scratch` for every output no active bus takes.
 	static void assembleOutputs(const vst3::ProcessData& data, vst3::uint32 activeOutputs, float* scratch,
@@ -117,18 +122,18 @@ private:
 	std::string presetName(vst3::uint32 programIndex) const;
 
 	// Filled by the facade's callbacks, so they exist before it does.
-	std::mutex m_paramChangesMutex; // guards the two members below
+	std::mutex m_paramChangesMutex;                           // guards the two members below
 	std::array<float, velklib::kParamCount> m_paramChanges{}; // engine-made values the host has not been told
 	std::bitset<velklib::kParamCount> m_paramChangesPending;
-	std::mutex m_midiOutMutex; // guards the two members below
-	std::vector<velklib::SMidiEvent> m_midiOut; // waiting for the host
+	std::mutex m_midiOutMutex;                   // guards the two members below
+	std::vector<velklib::SMidiEvent> m_midiOut;  // waiting for the host
 	std::vector<velklib::SMidiEvent> m_midiSent; // handed to the host in the last block: it reads them after process
 
 	velklib::Plugin m_plugin;
 	std::atomic<vst3::uint32> m_activeOutputs{1}; // bit i: audio output bus i is active
 	// The values of the MIDI controller parameters, as the host last sent them
 	std::array<std::atomic<float>, kLastControllerId - kFirstControllerId + 1> m_controllerValues;
-	std::vector<float> m_silentOutput; // takes the engine outputs that no active bus takes
+	std::vector<float> m_silentOutput;              // takes the engine outputs that no active bus takes
 	std::vector<velklib::SMidiEvent> m_blockEvents; // the block's input, in time order
-	velkDelayedCalls m_delayedCalls; // last: pending calls go before anything they use
+	velkDelayedCalls m_delayedCalls;                // last: pending calls go before anything they use
 };

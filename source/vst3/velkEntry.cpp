@@ -6,15 +6,9 @@
 // The module's entry points. The factory describes one class, the combined processor
 // and controller; the factory banks are built lazily by the engine, so the module
 // itself needs no set-up.
-bool InitModule()
-{
-	return true;
-}
+bool InitModule() { return true; }
 
-bool DeinitModule()
-{
-	return true;
-}
+bool DeinitModule() { return true; }
 
 VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {

@@ -34,8 +34,7 @@ namespace
 	class Probe : public AudioEffectX
 	{
 	public:
-		explicit Probe(bool* destroyed = nullptr)
-			: AudioEffectX(recordingHost, 4, 3), m_destroyed(destroyed)
+		explicit Probe(bool* destroyed = nullptr) : AudioEffectX(recordingHost, 4, 3), m_destroyed(destroyed)
 		{
 			isSynth();
 		}
@@ -62,7 +61,10 @@ namespace
 			*data = m_chunk;
 			return isPreset ? 1 : 2;
 		}
-		VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override { return isPreset ? -byteSize : byteSize; }
+		VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override
+		{
+			return isPreset ? -byteSize : byteSize;
+		}
 		bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override
 		{
 			std::snprintf(text, kVstMaxProgNameLen, "%d/%d", category, index);

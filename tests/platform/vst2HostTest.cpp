@@ -30,10 +30,7 @@ namespace
 		return plugin;
 	}
 
-	std::vector<uint8_t> announcement(uint8_t program)
-	{
-		return {0xF0, 0x7D, 0x01, program, 0xF7};
-	}
+	std::vector<uint8_t> announcement(uint8_t program) { return {0xF0, 0x7D, 0x01, program, 0xF7}; }
 
 	class Vst2Host : public testing::Test
 	{
@@ -121,9 +118,12 @@ TEST(Vst2HostLoading, ThePluginExportsItsEntryPointsAndNothingElse)
 	void* library = dlopen(kPlugin.c_str(), RTLD_NOW | RTLD_LOCAL);
 	ASSERT_TRUE(library) << dlerror();
 	using Entry = vst2::AEffect* (*)(vst2::audioMasterCallback);
-	const vst2::audioMasterCallback oldHost = [](vst2::AEffect*, vst2::VstInt32, vst2::VstInt32, vst2::VstIntPtr, void*, float) -> vst2::VstIntPtr { return 0; };
-	const vst2::audioMasterCallback newHost = [](vst2::AEffect*, vst2::VstInt32 opcode, vst2::VstInt32, vst2::VstIntPtr, void*, float) -> vst2::VstIntPtr
-	{ return opcode == vst2::audioMasterVersion ? 2400 : 0; };
+	const vst2::audioMasterCallback oldHost = [](vst2::AEffect*, vst2::VstInt32, vst2::VstInt32, vst2::VstIntPtr, void*,
+	                                             float) -> vst2::VstIntPtr { return 0; };
+	const vst2::audioMasterCallback newHost = [](vst2::AEffect*, vst2::VstInt32 opcode, vst2::VstInt32, vst2::VstIntPtr,
+	                                             void*, float) -> vst2::VstIntPtr {
+		return opcode == vst2::audioMasterVersion ? 2400 : 0;
+	};
 	for (const char* symbol : {"VSTPluginMain", "main"})
 	{
 		const auto entry = reinterpret_cast<Entry>(dlsym(library, symbol));
@@ -161,8 +161,8 @@ TEST_F(Vst2Host, ANoteSoundsFromItsOffsetAtItsPitchUntilItsNoteOff)
 TEST(Vst2HostBlocks, OddBlockSizesGiveTheSameAudio)
 {
 	const std::vector<MidiEvent> events = {
-	    midi(0, 0x90, 60, 100), midi(5, 0x91, 64, 90),  midi(333, 0xB0, 7, 64), midi(334, 0x80, 60),
-	    midi(1000, 0x90, 67, 127), midi(1001, 0xC2, 2), midi(2999, 0x81, 64), midi(3500, 0x90, 67, 0),
+	    midi(0, 0x90, 60, 100),    midi(5, 0x91, 64, 90), midi(333, 0xB0, 7, 64), midi(334, 0x80, 60),
+	    midi(1000, 0x90, 67, 127), midi(1001, 0xC2, 2),   midi(2999, 0x81, 64),   midi(3500, 0x90, 67, 0),
 	};
 	const int32_t length = 4000;
 	auto reference = load();
@@ -223,7 +223,7 @@ TEST_F(Vst2Host, EveryProgramChangeIsAnnouncedWithOneSystemExclusiveMessage)
 		const char* how;
 		int32_t program;
 		std::vector<MidiEvent> events; // empty: the host sets the program
-		int32_t offset; // of the announcement
+		int32_t offset;                // of the announcement
 	};
 	const Case cases[] = {
 	    {"by the host", 2, {}, 0},
@@ -335,7 +335,8 @@ TEST(Vst2HostInstances, ManyInstancesPlayIndependently)
 		}
 		for (int i = 0; i < kCount; ++i)
 		{
-			const Audio audio = render(*plugins[static_cast<size_t>(i)], {midi(0, 0x90, static_cast<uint8_t>(48 + i), 127)}, 2000);
+			const Audio audio =
+			    render(*plugins[static_cast<size_t>(i)], {midi(0, 0x90, static_cast<uint8_t>(48 + i), 127)}, 2000);
 			EXPECT_NEAR(peak(audio[0]), kFullNotePeak * (i + 1) / kCount, 1e-3f) << "instance " << i;
 		}
 	}

@@ -50,16 +50,13 @@ namespace
 	constexpr size_t kBankChunkSize = 5;
 	constexpr size_t kProgramChunkSize = 3;
 
-	void copyText(char* out, const char* text, size_t size)
-	{
-		std::snprintf(out, size, "%s", text);
-	}
+	void copyText(char* out, const char* text, size_t size) { std::snprintf(out, size, "%s", text); }
 
 	class TestSynth : public AudioEffectX
 	{
 	public:
 		explicit TestSynth(audioMasterCallback host)
-			: AudioEffectX(host, static_cast<VstInt32>(kPrograms.size()), kParameterCount)
+		    : AudioEffectX(host, static_cast<VstInt32>(kPrograms.size()), kParameterCount)
 		{
 			setNumInputs(0);
 			setNumOutputs(2);
@@ -75,12 +72,21 @@ namespace
 
 		void setParameter(VstInt32 index, float value) override;
 		float getParameter(VstInt32 index) override;
-		void getParameterName(VstInt32 index, char* text) override { copyText(text, index == kVolume ? "Volume" : "Outputs", kVstMaxParamStrLen); }
-		void getParameterLabel(VstInt32 index, char* label) override { copyText(label, index == kVolume ? "%" : "", kVstMaxParamStrLen); }
+		void getParameterName(VstInt32 index, char* text) override
+		{
+			copyText(text, index == kVolume ? "Volume" : "Outputs", kVstMaxParamStrLen);
+		}
+		void getParameterLabel(VstInt32 index, char* label) override
+		{
+			copyText(label, index == kVolume ? "%" : "", kVstMaxParamStrLen);
+		}
 		void getParameterDisplay(VstInt32 index, char* text) override;
 
 		void setProgram(VstInt32 program) override;
-		void getProgramName(char* name) override { copyText(name, kPrograms[static_cast<size_t>(getProgram())].name, kVstMaxProgNameLen); }
+		void getProgramName(char* name) override
+		{
+			copyText(name, kPrograms[static_cast<size_t>(getProgram())].name, kVstMaxProgNameLen);
+		}
 		bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
 		VstInt32 getMidiProgramName(VstInt32 channel, MidiProgramName* name) override;
 		VstInt32 getCurrentMidiProgram(VstInt32 channel, MidiProgramName* name) override;
@@ -88,9 +94,21 @@ namespace
 		VstInt32 getChunk(void** data, bool isPreset) override;
 		VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
 
-		bool getEffectName(char* name) override { copyText(name, "Velkora VST2 Test", kVstMaxEffectNameLen); return true; }
-		bool getProductString(char* text) override { copyText(text, "Velkora VST2 Test", kVstMaxProductStrLen); return true; }
-		bool getVendorString(char* text) override { copyText(text, "Velkora", kVstMaxVendorStrLen); return true; }
+		bool getEffectName(char* name) override
+		{
+			copyText(name, "Velkora VST2 Test", kVstMaxEffectNameLen);
+			return true;
+		}
+		bool getProductString(char* text) override
+		{
+			copyText(text, "Velkora VST2 Test", kVstMaxProductStrLen);
+			return true;
+		}
+		bool getVendorString(char* text) override
+		{
+			copyText(text, "Velkora", kVstMaxVendorStrLen);
+			return true;
+		}
 		VstInt32 getVendorVersion() override { return 1; }
 		VstPlugCategory getPlugCategory() override { return kPlugCategSynth; }
 		VstInt32 canDo(const char* text) override;
@@ -113,7 +131,7 @@ namespace
 			uint8_t key = 0;
 			float gain = 0.0f;
 			double phase = 0.0; // radians
-			double step = 0.0; // radians per sample
+			double step = 0.0;  // radians per sample
 		};
 
 		void apply(const Event& event, VstInt32 offset);
@@ -146,7 +164,8 @@ namespace
 			{
 				const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
 				m_events[m_eventCount++] = {midi->deltaFrames, static_cast<uint8_t>(midi->midiData[0]),
-				                            static_cast<uint8_t>(midi->midiData[1]), static_cast<uint8_t>(midi->midiData[2])};
+				                            static_cast<uint8_t>(midi->midiData[1]),
+				                            static_cast<uint8_t>(midi->midiData[2])};
 			}
 			else if (event->type == kVstSysExType)
 			{
@@ -200,9 +219,7 @@ namespace
 			else
 				noteOff(channel, event.data1);
 			break;
-		case 0x80:
-			noteOff(channel, event.data1);
-			break;
+		case 0x80: noteOff(channel, event.data1); break;
 		case 0xB0:
 			if (event.data1 == 7)
 				setParameterAutomated(kVolume, event.data2 / 127.0f);
@@ -214,8 +231,7 @@ namespace
 				m_announceOffset = offset;
 			}
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 
@@ -228,7 +244,9 @@ namespace
 			m_nextSteal = (m_nextSteal + 1) % kVoiceCount;
 		}
 		const double frequency = 440.0 * std::exp2((key - 69) / 12.0);
-		*voice = {true, channel, key, kVoiceGain * velocity / 127.0f, 0.0, 2.0 * std::numbers::pi * frequency / getSampleRate()};
+		*voice = {true, channel,
+		          key,  kVoiceGain * velocity / 127.0f,
+		          0.0,  2.0 * std::numbers::pi * frequency / getSampleRate()};
 	}
 
 	void TestSynth::noteOff(uint8_t channel, uint8_t key)
@@ -334,7 +352,8 @@ namespace
 		const auto* bytes = static_cast<const uint8_t*>(data);
 		if (isPreset)
 		{
-			if (byteSize != static_cast<VstInt32>(kProgramChunkSize) || bytes[0] != 'V' || bytes[1] != 'P' || bytes[2] > 100)
+			if (byteSize != static_cast<VstInt32>(kProgramChunkSize) || bytes[0] != 'V' || bytes[1] != 'P' ||
+			    bytes[2] > 100)
 				return 0;
 			m_volume = bytes[2] / 100.0f;
 			return byteSize;
@@ -357,7 +376,4 @@ namespace
 	}
 }
 
-AudioEffect* vst2::createEffectInstance(audioMasterCallback host)
-{
-	return new TestSynth(host);
-}
+AudioEffect* vst2::createEffectInstance(audioMasterCallback host) { return new TestSynth(host); }

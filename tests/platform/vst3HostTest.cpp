@@ -38,7 +38,8 @@ namespace
 
 	Channels render(IHostedPlugin& plugin, const std::vector<MidiEvent>& events, int32_t samples)
 	{
-		Channels channels(static_cast<size_t>(plugin.outputCount()), std::vector<float>(static_cast<size_t>(samples), 99.0f));
+		Channels channels(static_cast<size_t>(plugin.outputCount()),
+		                  std::vector<float>(static_cast<size_t>(samples), 99.0f));
 		std::vector<float*> pointers;
 		for (auto& channel : channels)
 			pointers.push_back(channel.data());
@@ -98,7 +99,10 @@ TEST(Vst3Host, DescribesTheInstrumentItsParametersAndPrograms)
 		double defaultValue;
 		bool isProgramChange;
 	};
-	const Expected expected[] = {{"Volume", 0, 0.8, false}, {"Octave", 2, 0.5, false}, {"Pitch bend", 0, 0.5, false}, {"Programs", 3, 0.0, true}};
+	const Expected expected[] = {{"Volume", 0, 0.8, false},
+	                             {"Octave", 2, 0.5, false},
+	                             {"Pitch bend", 0, 0.5, false},
+	                             {"Programs", 3, 0.0, true}};
 	ASSERT_EQ(plugin->parameterCount(), 4);
 	for (int32_t i = 0; i < 4; ++i)
 	{

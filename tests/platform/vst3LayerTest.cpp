@@ -85,7 +85,8 @@ namespace
 
 TEST(Vst3Identifiers, AreStoredWordByWordMostSignificantByteFirst)
 {
-	const uint8_t expected[16] = {0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01, 0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02};
+	const uint8_t expected[16] = {0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01,
+	                              0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02};
 	EXPECT_EQ(std::memcmp(IComponent::iid.toTUID(), expected, 16), 0);
 	EXPECT_TRUE(IComponent::iid.matches(reinterpret_cast<const char*>(expected)));
 	EXPECT_FALSE(IAudioProcessor::iid.matches(reinterpret_cast<const char*>(expected)));
@@ -109,7 +110,7 @@ TEST(Vst3Strings, ConvertBetweenUtf8AndUtf16)
 		EXPECT_EQ(toUtf16(c.utf8), c.utf16) << c.utf8;
 		EXPECT_EQ(toUtf8(c.utf16), c.utf8) << c.utf8;
 	}
-	EXPECT_EQ(toUtf16("a\xC3"), u"a\uFFFD"); // cut short
+	EXPECT_EQ(toUtf16("a\xC3"), u"a\uFFFD");   // cut short
 	EXPECT_EQ(toUtf16("\xC0\xAF"), u"\uFFFD"); // overlong
 	EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 	EXPECT_EQ(toUtf8(static_cast<const char16*>(nullptr)), "");

@@ -73,35 +73,17 @@ namespace
 	};
 }
 
-void* operator new(std::size_t size)
-{
-	return countedAllocation(size);
-}
+void* operator new(std::size_t size) { return countedAllocation(size); }
 
-void* operator new[](std::size_t size)
-{
-	return countedAllocation(size);
-}
+void* operator new[](std::size_t size) { return countedAllocation(size); }
 
-void operator delete(void* memory) noexcept
-{
-	std::free(memory);
-}
+void operator delete(void* memory) noexcept { std::free(memory); }
 
-void operator delete[](void* memory) noexcept
-{
-	std::free(memory);
-}
+void operator delete[](void* memory) noexcept { std::free(memory); }
 
-void operator delete(void* memory, std::size_t) noexcept
-{
-	std::free(memory);
-}
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
-void operator delete[](void* memory, std::size_t) noexcept
-{
-	std::free(memory);
-}
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 TEST(AudioPathAllocations, EngineRendersWithoutAllocating)
 {

@@ -113,7 +113,10 @@ TEST(FacadeStress, AudioAndUserInterfaceThreadsShareThePlugin)
 			switch (round % 9)
 			{
 			case 0: plugin.setEditor(round % 2 ? &editor : nullptr); break;
-			case 1: plugin.setParameter(static_cast<EParam>(random() % kParamCount), static_cast<float>(random() % 100) / 100.0f); break;
+			case 1:
+				plugin.setParameter(static_cast<EParam>(random() % kParamCount),
+				                    static_cast<float>(random() % 100) / 100.0f);
+				break;
 			case 2: plugin.setCurrentPresetIndex(static_cast<uint32_t>(random() % 300)); break;
 			case 3: plugin.setPlayMode(random() % 2 ? PlayMode::Multi : PlayMode::Single); break;
 			case 4:

@@ -8,10 +8,7 @@ pluginhost::MidiEvent midi(int32_t offset, uint8_t status, uint8_t data1, uint8_
 	return {offset, status, data1, data2, {}};
 }
 
-pluginhost::MidiEvent sysex(int32_t offset, std::vector<uint8_t> bytes)
-{
-	return {offset, 0, 0, 0, std::move(bytes)};
-}
+pluginhost::MidiEvent sysex(int32_t offset, std::vector<uint8_t> bytes) { return {offset, 0, 0, 0, std::move(bytes)}; }
 
 Audio render(pluginhost::IHostedPlugin& plugin, const std::vector<pluginhost::MidiEvent>& events, int32_t length,
              int32_t blockSize)

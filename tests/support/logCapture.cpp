@@ -4,13 +4,11 @@
 
 LogCapture::LogCapture()
 {
-	m_previous = velklib::logging::setSink([this](std::string_view, int, std::string_view text) { m_texts.emplace_back(text); });
+	m_previous =
+	    velklib::logging::setSink([this](std::string_view, int, std::string_view text) { m_texts.emplace_back(text); });
 }
 
-LogCapture::~LogCapture()
-{
-	velklib::logging::setSink(std::move(m_previous));
-}
+LogCapture::~LogCapture() { velklib::logging::setSink(std::move(m_previous)); }
 
 bool LogCapture::contains(std::string_view part) const
 {

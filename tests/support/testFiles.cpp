@@ -24,10 +24,7 @@ TempFile::TempFile(const std::vector<uint8_t>& contents, const std::string& suff
 	file.write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
 }
 
-TempFile::~TempFile()
-{
-	std::remove(m_path.c_str());
-}
+TempFile::~TempFile() { std::remove(m_path.c_str()); }
 
 std::vector<uint8_t> readWholeFile(const std::string& path)
 {

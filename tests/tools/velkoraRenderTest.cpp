@@ -15,20 +15,13 @@ namespace
 	std::vector<uint8_t> performance()
 	{
 		const std::vector<std::vector<uint8_t>> events = {
-		    varLen(0) + std::vector<uint8_t>{0x90, 60, 100},
-		    varLen(0) + std::vector<uint8_t>{0x90, 64, 90},
-		    varLen(10) + std::vector<uint8_t>{0xB0, 1, 90},
-		    varLen(7) + std::vector<uint8_t>{0xE0, 0x00, 0x50},
-		    varLen(9) + std::vector<uint8_t>{0xB0, 7, 80},
-		    varLen(5) + std::vector<uint8_t>{0xD0, 70},
-		    varLen(11) + std::vector<uint8_t>{0xB0, 64, 127},
-		    varLen(3) + std::vector<uint8_t>{0x80, 60, 0},
-		    varLen(20) + std::vector<uint8_t>{0xE0, 0x00, 0x40},
-		    varLen(0) + std::vector<uint8_t>{0x90, 67, 110},
-		    varLen(40) + std::vector<uint8_t>{0xB0, 64, 0},
-		    varLen(0) + std::vector<uint8_t>{0x80, 64, 0},
-		    varLen(10) + std::vector<uint8_t>{0x80, 67, 0},
-		    varLen(0) + std::vector<uint8_t>{0xFF, 0x2F, 0x00},
+		    varLen(0) + std::vector<uint8_t>{0x90, 60, 100},     varLen(0) + std::vector<uint8_t>{0x90, 64, 90},
+		    varLen(10) + std::vector<uint8_t>{0xB0, 1, 90},      varLen(7) + std::vector<uint8_t>{0xE0, 0x00, 0x50},
+		    varLen(9) + std::vector<uint8_t>{0xB0, 7, 80},       varLen(5) + std::vector<uint8_t>{0xD0, 70},
+		    varLen(11) + std::vector<uint8_t>{0xB0, 64, 127},    varLen(3) + std::vector<uint8_t>{0x80, 60, 0},
+		    varLen(20) + std::vector<uint8_t>{0xE0, 0x00, 0x40}, varLen(0) + std::vector<uint8_t>{0x90, 67, 110},
+		    varLen(40) + std::vector<uint8_t>{0xB0, 64, 0},      varLen(0) + std::vector<uint8_t>{0x80, 64, 0},
+		    varLen(10) + std::vector<uint8_t>{0x80, 67, 0},      varLen(0) + std::vector<uint8_t>{0xFF, 0x2F, 0x00},
 		};
 		std::vector<uint8_t> track;
 		for (const auto& event : events)
@@ -49,10 +42,7 @@ namespace
 	};
 	const PlugIn kPlugIns[] = {{"VST3", VELKORA_VST3_BUNDLE, true}, {"VST 2.4", VELKORA_VST2_PLUGIN, false}};
 
-	std::string plugin(const PlugIn& plugIn)
-	{
-		return std::string(" --plugin ") + plugIn.path;
-	}
+	std::string plugin(const PlugIn& plugIn) { return std::string(" --plugin ") + plugIn.path; }
 
 	// The sample data of two 16-bit WAV files: equal where both have samples, and the
 	// longer one silent after that (the plug-in's render stops at its first silent block).
@@ -110,9 +100,11 @@ TEST(VelkoraRender, AStateSavedByOneInstancePlaysTheSameInAnother)
 		TempFile state({}, ".state");
 		TempFile first({}, ".wav");
 		TempFile second({}, ".wav");
-		const CommandResult save = render("--single 420 --save-state " + state.path() + plugin(plugIn), midi.path(), first.path());
+		const CommandResult save =
+		    render("--single 420 --save-state " + state.path() + plugin(plugIn), midi.path(), first.path());
 		ASSERT_EQ(save.exitCode, 0) << save.output;
-		const CommandResult restored = render("--load-state " + state.path() + plugin(plugIn), midi.path(), second.path());
+		const CommandResult restored =
+		    render("--load-state " + state.path() + plugin(plugIn), midi.path(), second.path());
 		ASSERT_EQ(restored.exitCode, 0) << restored.output;
 		expectSameAudio(first.path(), second.path());
 
@@ -134,9 +126,16 @@ TEST(VelkoraRender, AStateKeepsEditedParameters)
 		TempFile edited({}, ".state");
 		TempFile again({}, ".state");
 		TempFile plain({}, ".state");
-		ASSERT_EQ(render("--single 420 --set 10=0.6 --save-state " + edited.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
-		ASSERT_EQ(render("--load-state " + edited.path() + " --save-state " + again.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
-		ASSERT_EQ(render("--single 420 --save-state " + plain.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
+		ASSERT_EQ(
+		    render("--single 420 --set 10=0.6 --save-state " + edited.path() + plugin(plugIn), midi.path(), wav.path())
+		        .exitCode,
+		    0);
+		ASSERT_EQ(render("--load-state " + edited.path() + " --save-state " + again.path() + plugin(plugIn),
+		                 midi.path(), wav.path())
+		              .exitCode,
+		          0);
+		ASSERT_EQ(
+		    render("--single 420 --save-state " + plain.path() + plugin(plugIn), midi.path(), wav.path()).exitCode, 0);
 		EXPECT_EQ(readWholeFile(again.path()), readWholeFile(edited.path()));
 		EXPECT_NE(readWholeFile(plain.path()), readWholeFile(edited.path()));
 	}

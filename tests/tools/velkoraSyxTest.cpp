@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-
 namespace
 {
 	const std::string kBank = std::string(VELKORA_EXAMPLES_DIR) + "/starter-bank.syx";
@@ -15,10 +14,7 @@ namespace
 		return runCommand(std::string(VELKORA_SYX_TOOL) + " " + arguments);
 	}
 
-	bool contains(const std::string& text, const std::string& part)
-	{
-		return text.find(part) != std::string::npos;
-	}
+	bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }
 
 TEST(VelkoraSyx, ListsTheExampleBankInBothFileKinds)

@@ -61,9 +61,9 @@ TEST(VelkoraWave, WritesSamplesAsStoredRepeatingTheLoops)
 		int number;
 		uint32_t samples;
 	} cases[] = {
-	    {223, 32768},         // String Sus, a one-shot: once
-	    {255, 3 * 65536},     // Crash Alt: forward and back, three times
-	    {235, 3 * 32768},     // String Loop
+	    {223, 32768},     // String Sus, a one-shot: once
+	    {255, 3 * 65536}, // Crash Alt: forward and back, three times
+	    {235, 3 * 32768}, // String Loop
 	};
 	for (const auto& c : cases)
 	{

@@ -13,11 +13,11 @@ TEST(CurveTables, LineTablesFollowTheirPointsRoundingHalvesUp)
 		uint16_t expected;
 	};
 	const Case cases[] = {
-	    {g_bufTesmo_08754, 0, 0},     {g_bufTesmo_08754, 10, 10},   {g_bufTesmo_08754, 11, 12},
-	    {g_bufTesmo_08754, 12, 15},   {g_bufTesmo_08754, 62, 244},  {g_bufTesmo_08754, 76, 544},
-	    {g_bufTesmo_08754, 100, 4000}, {g_bufTesmo_08855, 0, 16},   {g_bufTesmo_08855, 1, 59},
-	    {g_bufTesmo_08855, 88, 2116}, {g_bufTesmo_08855, 100, 2500}, {g_bufTesmo_11045, 50, 0},
-	    {g_bufTesmo_11045, 65, 74},   {g_bufTesmo_11045, 91, 691},  {g_bufTesmo_11045, 100, 1536},
+	    {g_bufTesmo_08754, 0, 0},      {g_bufTesmo_08754, 10, 10},    {g_bufTesmo_08754, 11, 12},
+	    {g_bufTesmo_08754, 12, 15},    {g_bufTesmo_08754, 62, 244},   {g_bufTesmo_08754, 76, 544},
+	    {g_bufTesmo_08754, 100, 4000}, {g_bufTesmo_08855, 0, 16},     {g_bufTesmo_08855, 1, 59},
+	    {g_bufTesmo_08855, 88, 2116},  {g_bufTesmo_08855, 100, 2500}, {g_bufTesmo_11045, 50, 0},
+	    {g_bufTesmo_11045, 65, 74},    {g_bufTesmo_11045, 91, 691},   {g_bufTesmo_11045, 100, 1536},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(c.table[c.index], c.expected) << "index " << c.index;

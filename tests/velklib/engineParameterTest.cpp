@@ -8,10 +8,7 @@ using namespace velklib;
 
 namespace
 {
-	float normalized(EParam param, float value)
-	{
-		return (value - g_params[param].m_min) * g_params[param].m_invRange;
-	}
+	float normalized(EParam param, float value) { return (value - g_params[param].m_min) * g_params[param].m_invRange; }
 
 	struct EngineParameterTest : ::testing::Test
 	{

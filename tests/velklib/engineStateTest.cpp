@@ -162,7 +162,8 @@ TEST_F(EngineStateTest, ConfigRecordsOfOtherSizesRestoreTheFieldsBothHave)
 	engine.setConfig(stored);
 	const auto blob = saved(engine);
 	const Engine::Config initial;
-	const std::vector<uint8_t> config(blob.begin() + kConfigOffset, blob.begin() + kConfigOffset + sizeof(Engine::Config));
+	const std::vector<uint8_t> config(blob.begin() + kConfigOffset,
+	                                  blob.begin() + kConfigOffset + sizeof(Engine::Config));
 
 	// Without a record the configuration stays; a longer one's extra bytes are skipped.
 	for (size_t size : {size_t{0}, config.size() + 8})
@@ -170,7 +171,8 @@ TEST_F(EngineStateTest, ConfigRecordsOfOtherSizesRestoreTheFieldsBothHave)
 		std::vector<uint8_t> record(size, 0);
 		std::copy_n(config.begin(), std::min(size, config.size()), record.begin());
 		std::vector<uint8_t> changed = blob;
-		changed.erase(changed.begin() + kConfigOffset, changed.begin() + kConfigOffset + static_cast<long>(config.size()));
+		changed.erase(changed.begin() + kConfigOffset,
+		              changed.begin() + kConfigOffset + static_cast<long>(config.size()));
 		changed.insert(changed.begin() + kConfigOffset, record.begin(), record.end());
 		writeU32(changed, 4, static_cast<uint32_t>(size));
 		engine.setConfig(initial);

@@ -49,10 +49,7 @@ namespace
 		double loudness = 0.0; // dBFS
 	};
 
-	double toDBFS(double amplitude)
-	{
-		return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -HUGE_VAL;
-	}
+	double toDBFS(double amplitude) { return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -HUGE_VAL; }
 
 	// The peak of either channel and the loudness: the mean power of both channels over the
 	// loudest window, as RMS.
@@ -130,7 +127,8 @@ namespace
 	std::string presetName(unsigned index, PlayMode mode, const char* name)
 	{
 		const auto* bank = Engine::getStorageInfoFromPresetIndex(index, mode);
-		return (bank ? bank->shortName : std::string("?")) + " " + Engine::getPresetNumberAsName(index, mode) + " " + name;
+		return (bank ? bank->shortName : std::string("?")) + " " + Engine::getPresetNumberAsName(index, mode) + " " +
+		       name;
 	}
 
 	// Middle C when the zone holds it, else the zone's key nearest to it.
@@ -138,7 +136,7 @@ namespace
 	{
 		if (section.zoneLow > section.zoneHigh)
 			return kMiddleC >= section.zoneLow || kMiddleC < section.zoneHigh ? kMiddleC
-			                                                                    : static_cast<uint8_t>(section.zoneLow);
+			                                                                  : static_cast<uint8_t>(section.zoneLow);
 		return static_cast<uint8_t>(std::clamp<int>(kMiddleC, section.zoneLow, section.zoneHigh));
 	}
 
@@ -169,7 +167,8 @@ namespace
 		for (unsigned i = 0; i < Engine::singleCount(); ++i)
 		{
 			test.engine.setSingle(i);
-			levels.push_back(play(test.engine, {{0, kMiddleC}}, presetName(i, PlayMode::Single, test.engine.singles[i].name)));
+			levels.push_back(
+			    play(test.engine, {{0, kMiddleC}}, presetName(i, PlayMode::Single, test.engine.singles[i].name)));
 		}
 		return levels;
 	}
@@ -212,7 +211,8 @@ namespace
 		            kind, levels.size(), outside.size(), window.low, window.high, loudness.front(),
 		            loudness[loudness.size() / 2], loudness.back(), peak);
 		for (const Level* level : outside)
-			std::printf("         %-28s peak %6.1f  loudness %6.1f\n", level->preset.c_str(), level->peak, level->loudness);
+			std::printf("         %-28s peak %6.1f  loudness %6.1f\n", level->preset.c_str(), level->peak,
+			            level->loudness);
 	}
 
 	void expectInWindow(const std::vector<Level>& levels, const Window& window)

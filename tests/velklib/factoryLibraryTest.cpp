@@ -37,10 +37,7 @@ namespace
 	    {"Tesmo", velkdata::getData_sysex_Tesmo(), velkdata::getDataSize_sysex_Tesmo()},
 	};
 
-	std::vector<uint8_t> bytesOf(const Dump& dump)
-	{
-		return {dump.data, dump.data + dump.size};
-	}
+	std::vector<uint8_t> bytesOf(const Dump& dump) { return {dump.data, dump.data + dump.size}; }
 
 	std::vector<uint8_t> header(uint8_t function, uint8_t s1, uint8_t s2)
 	{
@@ -76,9 +73,9 @@ namespace
 		{
 			EXPECT_TRUE(s.coarse >= 0 && s.coarse <= 127) << where;
 			EXPECT_LE(s.velCurve, 7) << where;
-			for (const int value : {s.fine, s.envLevel, s.envDelay, s.envAttack, s.envDecay, s.envSustain, s.envRelease,
-			                        s.levelModVel, s.levelModPressure, s.levelModKeyScale, s.timeModVel, s.timeModKeyScale,
-			                        s.freqKeyScaleToFreq})
+			for (const int value :
+			     {s.fine, s.envLevel, s.envDelay, s.envAttack, s.envDecay, s.envSustain, s.envRelease, s.levelModVel,
+			      s.levelModPressure, s.levelModKeyScale, s.timeModVel, s.timeModKeyScale, s.freqKeyScaleToFreq})
 				EXPECT_TRUE(value >= 0 && value <= 100) << where;
 		}
 	}

@@ -6,10 +6,7 @@
 
 namespace
 {
-	void logSomething()
-	{
-		LOG("expected ", uint8_t{200}, " got ", -3, ", ", 'x', std::string(" ok"));
-	}
+	void logSomething() { LOG("expected ", uint8_t{200}, " got ", -3, ", ", 'x', std::string(" ok")); }
 }
 
 TEST(Logging, WritesFunctionLineAndTextToStandardOutput)

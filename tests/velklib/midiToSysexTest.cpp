@@ -54,7 +54,8 @@ TEST(MidiToSysex, MissingEndOfTrackFailsAtTheEndOfTheFileKeepingWhatWasFound)
 TEST(MidiToSysex, SkipsForeignChunksAndReadsEveryTrack)
 {
 	const auto file = chunk("MThd", {0, 1, 0, 2, 0, 96}) + chunk("XFIH", {1, 2, 3, 4, 5}) +
-	                  chunk("MTrk", sysexEvent(kFirst) + kEndOfTrack) + chunk("MTrk", sysexEvent(kSecond) + kEndOfTrack);
+	                  chunk("MTrk", sysexEvent(kFirst) + kEndOfTrack) +
+	                  chunk("MTrk", sysexEvent(kSecond) + kEndOfTrack);
 	const auto result = read(file);
 	EXPECT_TRUE(result.ok);
 	EXPECT_EQ(result.bytes, kFirst + kSecond);
@@ -66,11 +67,11 @@ TEST(MidiToSysex, ReadsTracksWithLongMetaEventsNotesAndPackets)
 {
 	const std::vector<uint8_t> copyright(300, 'c');
 	const auto meta = std::vector<uint8_t>{0x00, 0xFF, 0x02} + varLen(300) + copyright;
-	const std::vector<uint8_t> notes{0x00, 0x90, 60, 100, 0x10, 64, 90, 0x10, 0xC0, 5, 0x00, 0xE0, 0x00, 0x40,
-	                                 0x00, 0x80, 60, 0, 0x00, 64, 0};
+	const std::vector<uint8_t> notes{0x00, 0x90, 60,   100,  0x10, 64, 90, 0x10, 0xC0, 5, 0x00,
+	                                 0xE0, 0x00, 0x40, 0x00, 0x80, 60, 0,  0x00, 64,   0};
 	// kSecond split into a first packet and a continuation, then an escaped machine-ID request.
-	const std::vector<uint8_t> packets{0x00, 0xF0, 0x03, 0x40, 0x01, 0x40, 0x10, 0xF7, 0x03, 0x00, 0x03, 0xF7,
-	                                   0x00, 0xF7, 0x05, 0xF0, 0x40, 0x00, 0x60, 0xF7};
+	const std::vector<uint8_t> packets{0x00, 0xF0, 0x03, 0x40, 0x01, 0x40, 0x10, 0xF7, 0x03, 0x00,
+	                                   0x03, 0xF7, 0x00, 0xF7, 0x05, 0xF0, 0x40, 0x00, 0x60, 0xF7};
 	const auto result = read(midiFile({meta + notes + sysexEvent(kFirst) + packets + kEndOfTrack}));
 	EXPECT_TRUE(result.ok);
 	EXPECT_EQ(result.bytes, kFirst + kSecond + kFirst);
@@ -137,12 +138,9 @@ TEST(MidiToSysex, VariableLengthQuantities)
 		int count;
 	};
 	const Case cases[] = {
-	    {{0x00}, 0, 1},
-	    {{0x7F}, 127, 1},
-	    {{0x81, 0x00}, 128, 2},
-	    {{0xFF, 0xFF, 0xFF, 0x7F}, 0x0FFFFFFF, 4},
-	    {{0x81}, -1, 0},
-	    {{0x80, 0x80, 0x80, 0x80, 0x00}, -1, 0},
+	    {{0x00}, 0, 1},         {{0x7F}, 127, 1},
+	    {{0x81, 0x00}, 128, 2}, {{0xFF, 0xFF, 0xFF, 0x7F}, 0x0FFFFFFF, 4},
+	    {{0x81}, -1, 0},        {{0x80, 0x80, 0x80, 0x80, 0x00}, -1, 0},
 	};
 	for (const auto& c : cases)
 	{

@@ -86,10 +86,10 @@ TEST_F(MultiTest, ZonesAndVelocitySwitches)
 		uint32_t voices;
 	};
 	const Case cases[] = {
-	    {oneSection(0, 60, 72), 60, 100, 1},  {oneSection(0, 60, 72), 72, 100, 1},
-	    {oneSection(0, 60, 72), 73, 100, 0},  {oneSection(0, 72, 60), 59, 100, 1},
-	    {oneSection(0, 72, 60), 60, 100, 0},  {oneSection(0, 72, 60), 72, 100, 1},
-	    {oneSection(0, 72, 60), 65, 100, 0},  {oneSection(0, 0, 127, 1), 63, 63, 1},
+	    {oneSection(0, 60, 72), 60, 100, 1},   {oneSection(0, 60, 72), 72, 100, 1},
+	    {oneSection(0, 60, 72), 73, 100, 0},   {oneSection(0, 72, 60), 59, 100, 1},
+	    {oneSection(0, 72, 60), 60, 100, 0},   {oneSection(0, 72, 60), 72, 100, 1},
+	    {oneSection(0, 72, 60), 65, 100, 0},   {oneSection(0, 0, 127, 1), 63, 63, 1},
 	    {oneSection(0, 0, 127, 1), 64, 64, 0}, {oneSection(0, 0, 127, 2), 64, 64, 1},
 	    {oneSection(0, 0, 127, 2), 63, 63, 0},
 	};
@@ -98,8 +98,8 @@ TEST_F(MultiTest, ZonesAndVelocitySwitches)
 		play(c.multi);
 		engine.clearAllVoices();
 		EXPECT_EQ(voicesAfter({midi(0x90, c.note, c.velocity)}), c.voices)
-		    << "zone " << c.multi.sections[0].zoneLow << ".." << c.multi.sections[0].zoneHigh << " note "
-		    << int(c.note) << " velocity " << int(c.velocity);
+		    << "zone " << c.multi.sections[0].zoneLow << ".." << c.multi.sections[0].zoneHigh << " note " << int(c.note)
+		    << " velocity " << int(c.velocity);
 		h.render(16, {midi(0x80, c.note, 0)});
 	}
 }

@@ -36,7 +36,8 @@ TEST(NoteProcessor, ReleasedKeyHandsOverToTheKeyHeldBeforeIt)
 	keys.noteOn(64, 90);
 	keys.noteOff(64, 30);
 	keys.noteOff(60, 40);
-	EXPECT_EQ(r.calls, (std::vector<std::string>{"on 60/100", "on 64/90", "off 64/30 next 60/90", "off 60/40 next 0/0"}));
+	EXPECT_EQ(r.calls,
+	          (std::vector<std::string>{"on 60/100", "on 64/90", "off 64/30 next 60/90", "off 60/40 next 0/0"}));
 }
 
 TEST(NoteProcessor, HoldPedalDefersReleasesUntilItGoesUp)

@@ -115,9 +115,9 @@ TEST(ParameterConverter, ParametersOutsideThePatchAreRefused)
 	EXPECT_FALSE(ParameterConverter::toSingle(single, Param_SourceMix12, 0));
 	EXPECT_FALSE(ParameterConverter::getValue(value, Param_MultiS1Level, single));
 	EXPECT_FALSE(ParameterConverter::toSingle(single, static_cast<EParam>(-1), 3));
-	EXPECT_EQ(log.texts(), (std::vector<std::string>{"ERROR: Unknown parameter 107 with value 0",
-	                                                  "ERROR: Unknown parameter 200",
-	                                                  "ERROR: Unknown parameter -1 with value 3"}));
+	EXPECT_EQ(log.texts(),
+	          (std::vector<std::string>{"ERROR: Unknown parameter 107 with value 0", "ERROR: Unknown parameter 200",
+	                                    "ERROR: Unknown parameter -1 with value 3"}));
 	log.clear();
 	EXPECT_FALSE(ParameterConverter::toMulti(multi, Param_SourceMix34, 0));
 	EXPECT_FALSE(ParameterConverter::getValue(value, Param_Mode, multi));
@@ -170,7 +170,8 @@ TEST(ParameterConverter, EverySentNumberAddressesItsParametersField)
 		EXPECT_EQ(readable, id != Param_AmpModS1S2 && id != Param_AmpModS3S4) << CParam::getEnumString(param);
 
 		SinglePreset received = singleAtMinimum();
-		EXPECT_TRUE(ParameterConverter::toSingle(received, Change{cursor, source, raw})) << CParam::getEnumString(param);
+		EXPECT_TRUE(ParameterConverter::toSingle(received, Change{cursor, source, raw}))
+		    << CParam::getEnumString(param);
 		EXPECT_EQ(received, sent) << CParam::getEnumString(param);
 	}
 }
@@ -183,12 +184,11 @@ TEST(ParameterConverter, ReceivedChangesAreCheckedWhereTheInstrumentChecksThem)
 		bool accepted;
 	};
 	const Case cases[] = {
-	    {{17, 0, 3}, true},    {{17, 0, 4}, false},  {{19, 0, 1}, true},   {{19, 0, 2}, false},
-	    {{26, 0, 4}, true},    {{26, 0, 5}, false},  {{27, 0, 2}, true},   {{27, 0, 3}, false},
-	    {{36, 0, 2}, true},    {{37, 0, 3}, false},  {{47, 1, 7}, true},   {{47, 1, 8}, false},
-	    {{25, 0, 12}, true},   {{25, 0, 13}, false}, {{25, 0, 200}, false}, {{38, 0, 0}, false},
-	    {{39, 0, 0}, false},   {{40, 0, 0}, false},  {{0, 0, 0}, false},   {{53, 0, 0}, false},
-	    {{30, 3, 60}, true},   {{30, 4, 60}, false}, {{3, 0, 99}, true},   {{15, 0, 255}, true},
+	    {{17, 0, 3}, true},  {{17, 0, 4}, false},  {{19, 0, 1}, true},  {{19, 0, 2}, false},  {{26, 0, 4}, true},
+	    {{26, 0, 5}, false}, {{27, 0, 2}, true},   {{27, 0, 3}, false}, {{36, 0, 2}, true},   {{37, 0, 3}, false},
+	    {{47, 1, 7}, true},  {{47, 1, 8}, false},  {{25, 0, 12}, true}, {{25, 0, 13}, false}, {{25, 0, 200}, false},
+	    {{38, 0, 0}, false}, {{39, 0, 0}, false},  {{40, 0, 0}, false}, {{0, 0, 0}, false},   {{53, 0, 0}, false},
+	    {{30, 3, 60}, true}, {{30, 4, 60}, false}, {{3, 0, 99}, true},  {{15, 0, 255}, true},
 	};
 	for (const Case& c : cases)
 	{

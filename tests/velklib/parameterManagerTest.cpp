@@ -29,8 +29,7 @@ TEST(ParameterManager, SmoothedChangeWalksOverOneHundredMillisecondsAndLandsExac
 {
 	ParameterManager manager;
 	while (manager.process())
-	{
-	}
+	{}
 	ASSERT_TRUE(manager.setVSTParam(kAttack, 1.0f, true));
 	int steps = 0;
 	float previous = manager.getCurrent(kAttack);
@@ -54,8 +53,7 @@ TEST(ParameterManager, UnsmoothedChangeArrivesOnTheNextSampleInOneStep)
 {
 	ParameterManager manager;
 	while (manager.process())
-	{
-	}
+	{}
 	ASSERT_TRUE(manager.setVSTParamReal(Param_MultiS3Transpose, -12.0f, false));
 	EXPECT_FLOAT_EQ(manager.getNormalized(Param_MultiS3Transpose), normalizedOf(Param_MultiS3Transpose, -12.0f));
 	EXPECT_TRUE(manager.process());
@@ -67,8 +65,7 @@ TEST(ParameterManager, SettingTheSameValueTwiceQueuesNothing)
 {
 	ParameterManager manager;
 	while (manager.process())
-	{
-	}
+	{}
 	EXPECT_TRUE(manager.setVSTParam(Param_LfoSpeed, 0.5f, false));
 	EXPECT_FALSE(manager.setVSTParam(Param_LfoSpeed, 0.5f, false));
 	EXPECT_FALSE(manager.setVSTParamReal(Param_LfoSpeed, 50.0f, false));
@@ -81,13 +78,11 @@ TEST(ParameterManager, ManyOverlappingChangesAllLand)
 {
 	ParameterManager manager;
 	while (manager.process())
-	{
-	}
+	{}
 	for (uint32_t p = 0; p < kParamCount; ++p)
 		manager.setVSTParam(p, p % 2 ? 0.25f : 0.75f, p % 3 == 0);
 	while (manager.process())
-	{
-	}
+	{}
 	for (uint32_t p = 0; p < kParamCount; ++p)
 	{
 		const CParam& d = g_params[p];

@@ -117,9 +117,14 @@ TEST(ParameterTable, TypesWithoutParametersStillFormatAndLabel)
 		const char* unit;
 	};
 	const Case cases[] = {
-	    {Type_Float, 0.126f, "0.13", ""},   {Type_Decibel, -3.5f, "-4", "dB"}, {Type_Seconds, 1.5f, "1.50", "Sec"},
-	    {Type_Hertz, 440, "440.00", "Hz"}, {Type_Bool, 0, "0.00", ""},       {Type_Percent, 0.256f, "26", "%%"},
-	    {Type_Int, 3, "3", ""},            {Type_Char, 66.4f, "B", ""},
+	    {Type_Float, 0.126f, "0.13", ""},
+	    {Type_Decibel, -3.5f, "-4", "dB"},
+	    {Type_Seconds, 1.5f, "1.50", "Sec"},
+	    {Type_Hertz, 440, "440.00", "Hz"},
+	    {Type_Bool, 0, "0.00", ""},
+	    {Type_Percent, 0.256f, "26", "%%"},
+	    {Type_Int, 3, "3", ""},
+	    {Type_Char, 66.4f, "B", ""},
 	};
 	for (const Case& c : cases)
 	{

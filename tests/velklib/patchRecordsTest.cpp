@@ -134,8 +134,8 @@ TEST(SingleRecord, WrongChecksumFailsAndLeavesTheRecordUntouched)
 	EXPECT_FALSE(readSingle(preset, record.data()));
 	EXPECT_EQ(preset, before);
 	ASSERT_EQ(log.texts().size(), 1u);
-	EXPECT_EQ(log.texts()[0], "Invalid checksum, expected " + std::to_string(expected) + " but got " +
-	                              std::to_string(record[87]));
+	EXPECT_EQ(log.texts()[0],
+	          "Invalid checksum, expected " + std::to_string(expected) + " but got " + std::to_string(record[87]));
 }
 
 TEST(SingleRecord, PitchBendRangeUsesTheLowNibbleAndRejectsAbove12)
@@ -247,9 +247,10 @@ TEST(MultiRecord, RoundTripKeepsEverySection)
 	for (unsigned k = 0; k < kSectionCount; ++k)
 	{
 		auto& section = preset.sections[k];
-		section = {static_cast<int>(k * 7), static_cast<int>(k * 10), static_cast<int>(120 - k), static_cast<int>(k),
-		           static_cast<int>(k % 3), 0, static_cast<int>(15 - k), static_cast<int>(k % 3),
-		           static_cast<int>(k * 6) - 24, static_cast<int>(k * 14) - 50, static_cast<int>(k * 12)};
+		section = {static_cast<int>(k * 7),       static_cast<int>(k * 10), static_cast<int>(120 - k),
+		           static_cast<int>(k),           static_cast<int>(k % 3),  0,
+		           static_cast<int>(15 - k),      static_cast<int>(k % 3),  static_cast<int>(k * 6) - 24,
+		           static_cast<int>(k * 14) - 50, static_cast<int>(k * 12)};
 	}
 	MultiPreset read;
 	ASSERT_TRUE(readMulti(read, recordOf(preset).data()));

@@ -32,15 +32,24 @@ namespace
 		void onActiveSingleChanged(uint32_t i) override { add("L activeSingleChanged " + std::to_string(i)); }
 		void onSingleModified(uint32_t i) override { add("L singleModified " + std::to_string(i)); }
 		void onActiveSingleModified(uint32_t i) override { add("L activeSingleModified " + std::to_string(i)); }
-		void onSinglesModified(uint32_t f, uint32_t n) override { add("L singlesModified " + std::to_string(f) + " " + std::to_string(n)); }
+		void onSinglesModified(uint32_t f, uint32_t n) override
+		{
+			add("L singlesModified " + std::to_string(f) + " " + std::to_string(n));
+		}
 		void onActiveMultiChanged(uint32_t i) override { add("L activeMultiChanged " + std::to_string(i)); }
 		void onMultiModified(uint32_t i) override { add("L multiModified " + std::to_string(i)); }
 		void onActiveMultiModified(uint32_t i) override { add("L activeMultiModified " + std::to_string(i)); }
-		void onMultisModified(uint32_t f, uint32_t n) override { add("L multisModified " + std::to_string(f) + " " + std::to_string(n)); }
+		void onMultisModified(uint32_t f, uint32_t n) override
+		{
+			add("L multisModified " + std::to_string(f) + " " + std::to_string(n));
+		}
 		void sendMidi(const SMidiEvent&) override { add("L sendMidi"); }
 		void onParameterChanged(EParam p, float) override { add("L parameterChanged " + std::to_string(p)); }
 		void serializeCustomData(std::vector<uint8_t>& out) override { out = {7, 7}; }
-		void deserializeCustomData(const std::vector<uint8_t>& in) override { add("L custom " + std::to_string(in.size())); }
+		void deserializeCustomData(const std::vector<uint8_t>& in) override
+		{
+			add("L custom " + std::to_string(in.size()));
+		}
 		void onPlayModeChanged() override { add("L playModeChanged"); }
 		void onConfigChanged() override { add("L configChanged"); }
 
@@ -70,8 +79,8 @@ namespace
 
 	std::string event(EventType type, uint32_t index = 0, uint32_t count = 0)
 	{
-		return "E " + std::to_string(static_cast<int>(type)) + " " + std::to_string(index) + " " + std::to_string(count) +
-		       " 209";
+		return "E " + std::to_string(static_cast<int>(type)) + " " + std::to_string(index) + " " +
+		       std::to_string(count) + " 209";
 	}
 
 	struct PluginTest : ::testing::Test
@@ -124,9 +133,21 @@ TEST_F(PluginTest, NotificationsFollowTheirOrder)
 	SinglePreset single;
 	plugin.getSingle(single, 3);
 	const Case cases[] = {
-	    {[&] { plugin.setSingle(3, [&] { auto s = single; s.volume = 7; return s; }()); },
+	    {[&] {
+		     plugin.setSingle(3, [&] {
+			     auto s = single;
+			     s.volume = 7;
+			     return s;
+		     }());
+	     },
 	     {event(EventType::SingleModified, 3), "L singleModified 3"}},
-	    {[&] { plugin.setSingle(plugin.getCurrentSingleIndex(), [&] { auto s = single; s.lfoSpeed = 99; return s; }()); },
+	    {[&] {
+		     plugin.setSingle(plugin.getCurrentSingleIndex(), [&] {
+			     auto s = single;
+			     s.lfoSpeed = 99;
+			     return s;
+		     }());
+	     },
 	     {event(EventType::ActiveSingleModified, 0), "L activeSingleModified 0", event(EventType::SingleModified, 0),
 	      "L singleModified 0"}},
 	    {[&] { plugin.setPlayMode(PlayMode::Multi); },
@@ -176,7 +197,8 @@ TEST_F(PluginTest, SearchFindsNamesInAnyLetterCase)
 	SinglePreset single;
 	plugin.getSingle(single, 100);
 	std::string upper(single.name);
-	std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+	std::transform(upper.begin(), upper.end(), upper.begin(),
+	               [](char c) { return static_cast<char>(std::toupper(c)); });
 	ASSERT_TRUE(plugin.searchSingles(found, upper, 1000));
 	EXPECT_NE(std::find(found.begin(), found.end(), 100u), found.end());
 

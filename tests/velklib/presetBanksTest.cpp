@@ -185,8 +185,8 @@ TEST_F(BanksTest, ARunMayEndAtTheLastSingleButNotBeyond)
 
 	banks.currentSingle = 967;
 	EXPECT_TRUE(banks.setSingles(966, run));
-	EXPECT_EQ(listener.calls, (std::vector<std::string>{"engine applies single", "activeSingleModified 967",
-	                                                     "singlesModified 966 2"}));
+	EXPECT_EQ(listener.calls,
+	          (std::vector<std::string>{"engine applies single", "activeSingleModified 967", "singlesModified 966 2"}));
 	EXPECT_STREQ(banks.singles[967].name, "Run B");
 }
 

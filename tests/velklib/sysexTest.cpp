@@ -19,15 +19,9 @@ namespace
 		return preset;
 	}
 
-	SinglePreset namedSingle(const std::string& name)
-	{
-		return named<SinglePreset>(name);
-	}
+	SinglePreset namedSingle(const std::string& name) { return named<SinglePreset>(name); }
 
-	MultiPreset namedMulti(const std::string& name)
-	{
-		return named<MultiPreset>(name);
-	}
+	MultiPreset namedMulti(const std::string& name) { return named<MultiPreset>(name); }
 
 	// A factory-style bank: singles 1-32, singles 33-64 and the 32 multis as three all-block dumps.
 	std::vector<uint8_t> bankDump()
@@ -162,9 +156,11 @@ TEST(SysexReader, RejectsMessagesWithTheirReason)
 	    {{0xF0, 0x40, 0x00, 0x21, 0x00, 0x03, 0x00, 0x10, 0xF7},
 	     "Invalid subcommand 2, needs to be 00h, 20h or 40h but got 16"},
 	    {{0xF0, 0x40, 0xF7}, "Sysex message too short, expected at least 4 bytes but got 3"},
-	    {{0xF0, 0x40, 0x00, 0x10, 0x00, 0x03, 0x01, 0xF7}, "Sysex message too short, expected at least 10 bytes but got 8"},
+	    {{0xF0, 0x40, 0x00, 0x10, 0x00, 0x03, 0x01, 0xF7},
+	     "Sysex message too short, expected at least 10 bytes but got 8"},
 	    {{0xF0, 0x40, 0x00, 0x20, 0x00, 0xF7}, "Sysex message too short, expected at least 7 bytes but got 6"},
-	    {{0xF0, 0x40, 0x00, 0x20, 0x00, 0x03, 0x00, 0xF7}, "Sysex message too short, expected at least 9 bytes but got 8"},
+	    {{0xF0, 0x40, 0x00, 0x20, 0x00, 0x03, 0x00, 0xF7},
+	     "Sysex message too short, expected at least 9 bytes but got 8"},
 	};
 	for (const auto& c : cases)
 	{
@@ -185,9 +181,9 @@ TEST(SysexReader, WriteResultsAreAcceptedAndErrorsLogged)
 		Sysex::writeWriteResult(bytes, 1, code);
 		EXPECT_TRUE(Sysex::readBuffer(result, bytes, 255));
 	}
-	EXPECT_EQ(log.texts(), (std::vector<std::string>{"Got Sysex stating Write Error",
-	                                                 "Got Sysex stating Write Error Protected",
-	                                                 "Got Sysex stating Write Error No Card"}));
+	EXPECT_EQ(log.texts(),
+	          (std::vector<std::string>{"Got Sysex stating Write Error", "Got Sysex stating Write Error Protected",
+	                                    "Got Sysex stating Write Error No Card"}));
 }
 
 TEST(SysexReader, DumpStopsAtTheFirstBadRecordButKeepsTheOnesBefore)

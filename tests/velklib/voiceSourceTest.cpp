@@ -14,10 +14,7 @@ namespace
 	constexpr uint8_t kStringSus = 222;    // "223: String Sus", one-shot
 	constexpr uint8_t kStringAttack = 220; // "221: String Attack", one-shot
 
-	double noteFrequency(double pitch)
-	{
-		return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0);
-	}
+	double noteFrequency(double pitch) { return 440.0 * std::pow(2.0, (pitch - 69.0) / 12.0); }
 
 	struct VoiceSourceTest : ::testing::Test
 	{
@@ -78,7 +75,8 @@ TEST(VoiceSourceRendering, AOneShotSampleEndsOnTheSameSampleInBlocksOfAnySize)
 		for (int done = 0; done < kFrames; done += block)
 		{
 			const int frames = std::min(block, kFrames - done);
-			const auto part = h.render(frames, done == 0 ? std::vector{midi(0x90, 68, 100)} : std::vector<SMidiEvent>{});
+			const auto part =
+			    h.render(frames, done == 0 ? std::vector{midi(0x90, 68, 100)} : std::vector<SMidiEvent>{});
 			out.insert(out.end(), part[0].begin(), part[0].end());
 		}
 		return out;

@@ -18,17 +18,14 @@ namespace
 		return bytes;
 	}
 
-	std::vector<uint8_t> withChunks(const std::vector<uint8_t>& chunks)
-	{
-		return WavWriter::riffWave(chunks);
-	}
+	std::vector<uint8_t> withChunks(const std::vector<uint8_t>& chunks) { return WavWriter::riffWave(chunks); }
 
 	const std::vector<uint8_t> kFormat = riffChunk("fmt ", WavWriter::formatChunk(1, 50000, 8));
 
 	struct Loaded
 	{
 		bool ok = false;
-		Data data;              // `samples` points into a copy that is gone
+		Data data;               // `samples` points into a copy that is gone
 		ptrdiff_t samplesAt = 0; // where `samples` pointed
 		std::vector<CuePoint> cues;
 		std::vector<std::string> log;
@@ -133,8 +130,7 @@ TEST(WavLoader, MissingOrUnusableChunksAreReported)
 	    {{}, "Failed to find wave data in file"},
 	    {data, "Failed to find format information in file"},
 	    {riffChunk("fmt ", {1, 0, 1, 0}) + data, "Format chunk of 4 bytes is too short"},
-	    {riffChunk("fmt ", adpcm) + data,
-	     "Unsupported sample format 2"},
+	    {riffChunk("fmt ", adpcm) + data, "Unsupported sample format 2"},
 	};
 	for (const auto& c : cases)
 	{
@@ -156,7 +152,8 @@ TEST(WavLoader, DuplicatedCuesAndLabelsKeepTheFirstWithAWarning)
 	WavWriter::appendChunk(list, "labl", WavWriter::labelChunk(7, "second"));
 	WavWriter::appendChunk(list, "note", WavWriter::labelChunk(7, "remark"));
 
-	const Loaded loaded = load(withChunks(kFormat + riffChunk("data", kSamples) + riffChunk("cue ", cues) + riffChunk("LIST", list)));
+	const Loaded loaded =
+	    load(withChunks(kFormat + riffChunk("data", kSamples) + riffChunk("cue ", cues) + riffChunk("LIST", list)));
 	ASSERT_TRUE(loaded.ok);
 	ASSERT_EQ(loaded.cues.size(), 1u);
 	EXPECT_EQ(loaded.cues[0].position, 5u);

@@ -21,10 +21,7 @@ namespace
 		return *waveforms;
 	}
 
-	const uint8_t* image()
-	{
-		return velkdata::getData_waverom();
-	}
+	const uint8_t* image() { return velkdata::getData_waverom(); }
 
 	uint32_t le32(uint32_t offset)
 	{
@@ -32,15 +29,9 @@ namespace
 		return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 	}
 
-	uint16_t le16(uint32_t offset)
-	{
-		return static_cast<uint16_t>(image()[offset] | image()[offset + 1] << 8);
-	}
+	uint16_t le16(uint32_t offset) { return static_cast<uint16_t>(image()[offset] | image()[offset + 1] << 8); }
 
-	std::string id(uint32_t offset)
-	{
-		return std::string(reinterpret_cast<const char*>(image() + offset), 4);
-	}
+	std::string id(uint32_t offset) { return std::string(reinterpret_cast<const char*>(image() + offset), 4); }
 
 	struct SegmentCue
 	{
@@ -155,10 +146,10 @@ TEST(WaveRom, TheImageHasTheFixedContainerLayout)
 
 	EXPECT_EQ(id(12), "fmt ");
 	EXPECT_EQ(le32(16), 16u);
-	EXPECT_EQ(le16(20), 1);  // integer PCM
-	EXPECT_EQ(le16(22), 1);  // mono
+	EXPECT_EQ(le16(20), 1); // integer PCM
+	EXPECT_EQ(le16(22), 1); // mono
 	EXPECT_EQ(le32(24), 50000u);
-	EXPECT_EQ(le16(34), 8);  // bits per sample
+	EXPECT_EQ(le16(34), 8); // bits per sample
 
 	EXPECT_EQ(id(36), "data");
 	EXPECT_EQ(le32(40), 524288u);
@@ -219,7 +210,9 @@ TEST(WaveRom, SingleCyclesChangeTableWithTheKeyRange)
 		for (uint32_t d = c + 1; d < 5; ++d)
 		{
 			EXPECT_NE(sine.keys[Waveforms::kCycleFirstKeys[c]].data, sine.keys[Waveforms::kCycleFirstKeys[d]].data);
-			EXPECT_NE(std::memcmp(saw.keys[Waveforms::kCycleFirstKeys[c]].data, saw.keys[Waveforms::kCycleFirstKeys[d]].data, 256), 0)
+			EXPECT_NE(std::memcmp(saw.keys[Waveforms::kCycleFirstKeys[c]].data,
+			                      saw.keys[Waveforms::kCycleFirstKeys[d]].data, 256),
+			          0)
 			    << c << " " << d;
 		}
 	for (uint32_t i = 0; i < 204; ++i)

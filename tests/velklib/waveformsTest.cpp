@@ -59,10 +59,7 @@ namespace
 		return loaded;
 	}
 
-	int8_t romSample(uint32_t segment, uint32_t n)
-	{
-		return static_cast<int8_t>(segment * 16 + n - 128);
-	}
+	int8_t romSample(uint32_t segment, uint32_t n) { return static_cast<int8_t>(segment * 16 + n - 128); }
 }
 
 TEST(Waveforms, SingleCycleBlocksBecomeFiveMirroredCyclesByKeyRange)
@@ -177,8 +174,10 @@ TEST(Waveforms, ABrokenImageLeavesEveryWaveformEmpty)
 		const char* message;
 	} cases[] = {
 	    {{1, 2, 3}, "Failed to load Wave ROM"},
-	    {waveImage({1, 2, 3, 4}, {{0, "w206"}, {99, ""}}), "Error: cue point 2 at 99 is out of order or beyond the wave data"},
-	    {waveImage({1, 2, 3, 4}, {{2, "w206"}, {1, ""}}), "Error: cue point 2 at 1 is out of order or beyond the wave data"},
+	    {waveImage({1, 2, 3, 4}, {{0, "w206"}, {99, ""}}),
+	     "Error: cue point 2 at 99 is out of order or beyond the wave data"},
+	    {waveImage({1, 2, 3, 4}, {{2, "w206"}, {1, ""}}),
+	     "Error: cue point 2 at 1 is out of order or beyond the wave data"},
 	    {miniRom({{3, "w206"}}), "Error: Waveform 205 would play 3 samples, not a power of two"},
 	};
 	for (const auto& c : cases)

@@ -85,9 +85,9 @@ namespace
 
 	const std::vector<MidiEvent> kNote = {midi(0, 0x90, 60, 100)};
 	const std::vector<MidiEvent> kPhrase = {
-	    midi(0, 0x90, 60, 100),  midi(37, 0x91, 64, 90),  midi(700, 0x90, 67, 127), midi(1500, 0xB0, 1, 100),
-	    midi(3000, 0x80, 60),    midi(3001, 0x81, 64),    midi(4100, 0x90, 72, 80),  midi(5000, 0x80, 67),
-	    midi(6500, 0x80, 72),
+	    midi(0, 0x90, 60, 100),   midi(37, 0x91, 64, 90), midi(700, 0x90, 67, 127),
+	    midi(1500, 0xB0, 1, 100), midi(3000, 0x80, 60),   midi(3001, 0x81, 64),
+	    midi(4100, 0x90, 72, 80), midi(5000, 0x80, 67),   midi(6500, 0x80, 72),
 	};
 	constexpr int32_t kPhraseLength = 9000;
 
@@ -142,8 +142,9 @@ TEST_F(VelkoraVst2, DescribesTheInstrumentAsAHostSeesIt)
 	using Entry = vst2::AEffect* (*)(vst2::audioMasterCallback);
 	const auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
 	ASSERT_TRUE(entry);
-	vst2::AEffect* effect = entry([](vst2::AEffect*, vst2::VstInt32 opcode, vst2::VstInt32, vst2::VstIntPtr, void*, float) -> vst2::VstIntPtr
-	                              { return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0; });
+	vst2::AEffect* effect =
+	    entry([](vst2::AEffect*, vst2::VstInt32 opcode, vst2::VstInt32, vst2::VstIntPtr, void*,
+	             float) -> vst2::VstIntPtr { return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0; });
 	ASSERT_TRUE(effect);
 	EXPECT_EQ(effect->uniqueID, vst2::fourCharCode("Vlkr"));
 	EXPECT_EQ(effect->flags, vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks | vst2::effFlagsIsSynth);
@@ -156,10 +157,22 @@ TEST_F(VelkoraVst2, DescribesTheInstrumentAsAHostSeesIt)
 TEST_F(VelkoraVst2, CanDoAnswersYesToItsFeaturesInAnyLetterCase)
 {
 	const std::pair<const char*, intptr_t> cases[] = {
-	    {"receiveVstMidiEvent", 1}, {"RECEIVEVSTMIDIEVENT", 1}, {"receivevstmidievents", 1}, {"receiveVstEvents", 1},
-	    {"receiveVstTimeInfo", 1},  {"sendVstEvents", 1},       {"sendVstMidiEvent", 1},     {"SendVstMidiEvents", 1},
-	    {"0in2out", 1},             {"0in8out", 1},             {"2in2out", 1},              {"2in8out", 1},
-	    {"offline", 0},             {"bypass", 0},              {"receiveVstMidiEvent ", 0}, {"", 0},
+	    {"receiveVstMidiEvent", 1},
+	    {"RECEIVEVSTMIDIEVENT", 1},
+	    {"receivevstmidievents", 1},
+	    {"receiveVstEvents", 1},
+	    {"receiveVstTimeInfo", 1},
+	    {"sendVstEvents", 1},
+	    {"sendVstMidiEvent", 1},
+	    {"SendVstMidiEvents", 1},
+	    {"0in2out", 1},
+	    {"0in8out", 1},
+	    {"2in2out", 1},
+	    {"2in8out", 1},
+	    {"offline", 0},
+	    {"bypass", 0},
+	    {"receiveVstMidiEvent ", 0},
+	    {"", 0},
 	};
 	for (const auto& [feature, answer] : cases)
 		EXPECT_EQ(call(vst2::effCanDo, 0, 0, const_cast<char*>(feature)), answer) << '"' << feature << '"';
@@ -186,7 +199,8 @@ TEST_F(VelkoraVst2, ParameterTextsAreTheFacadesCutToEightCharacters)
 TEST_F(VelkoraVst2, ProgramsAreTheSinglesOrTheMultisOfThePlayMode)
 {
 	const auto expectedName = [](uint32_t index, PlayMode mode) {
-		return velklib::Engine::getPresetNumberAsName(index, mode) + " " + velklib::Engine::getFactoryPresetName(index, mode);
+		return velklib::Engine::getPresetNumberAsName(index, mode) + " " +
+		       velklib::Engine::getFactoryPresetName(index, mode);
 	};
 	for (int32_t index : {0, 1, 63, 64, 967})
 	{
@@ -224,7 +238,7 @@ TEST_F(VelkoraVst2, MidiProgramNamesNumberThePresetsInBanksOfTheirMode)
 		char bank;
 	};
 	const Case cases[] = {
-	    {PlayMode::Single, 0, 0, 0},   {PlayMode::Single, 63, 63, 0}, {PlayMode::Single, 70, 6, 1},
+	    {PlayMode::Single, 0, 0, 0},    {PlayMode::Single, 63, 63, 0}, {PlayMode::Single, 70, 6, 1},
 	    {PlayMode::Single, 967, 7, 15}, {PlayMode::Multi, 0, 64, 0},   {PlayMode::Multi, 33, 65, 1},
 	    {PlayMode::Multi, 383, 95, 11},
 	};
@@ -232,7 +246,8 @@ TEST_F(VelkoraVst2, MidiProgramNamesNumberThePresetsInBanksOfTheirMode)
 	{
 		plugin->setParameter(kModeParameter, c.mode == PlayMode::Multi ? 1.0 : 0.0);
 		const vst2::MidiProgramName name = midiProgramName(c.index);
-		EXPECT_EQ(std::string(name.name), velklib::Engine::getFactoryPresetName(static_cast<uint32_t>(c.index), c.mode)) << c.index;
+		EXPECT_EQ(std::string(name.name), velklib::Engine::getFactoryPresetName(static_cast<uint32_t>(c.index), c.mode))
+		    << c.index;
 		EXPECT_EQ(name.midiProgram, c.program) << c.index;
 		EXPECT_EQ(name.midiBankLsb, c.bank) << c.index;
 		EXPECT_EQ(name.midiBankMsb, -1);
@@ -381,7 +396,8 @@ TEST_F(VelkoraVst2, ChunksTheInstrumentCannotReadAreRefused)
 	EXPECT_EQ(call(vst2::effSetChunk, 0, 0, state.data()), 0);
 
 	std::vector<uint8_t> multiDump;
-	ASSERT_TRUE(velklib::Sysex::writeMulti(multiDump, velklib::Engine::getFactoryMulti(0), 0, velklib::InternalUpper, 0));
+	ASSERT_TRUE(
+	    velklib::Sysex::writeMulti(multiDump, velklib::Engine::getFactoryMulti(0), 0, velklib::InternalUpper, 0));
 	EXPECT_FALSE(plugin->loadProgramState(multiDump)); // single mode: no single in it
 	EXPECT_FALSE(plugin->loadProgramState({0x12, 0x34}));
 
@@ -390,7 +406,8 @@ TEST_F(VelkoraVst2, ChunksTheInstrumentCannotReadAreRefused)
 
 TEST_F(VelkoraVst2, AStateWithEightOutputsKeepsTheOutputCount)
 {
-	ASSERT_TRUE(plugin->loadState(withConfig(*plugin, [](velklib::Engine::Config& config) { config.audioOutputMode = 1; })));
+	ASSERT_TRUE(
+	    plugin->loadState(withConfig(*plugin, [](velklib::Engine::Config& config) { config.audioOutputMode = 1; })));
 	EXPECT_EQ(plugin->ioChangedCount(), 0);
 	EXPECT_EQ(plugin->outputCount(), 2);
 	EXPECT_GT(peak(render(*plugin, kNote, 2000)[0]), 0.1f);
@@ -409,7 +426,8 @@ TEST(VelkoraVst2Blocks, ASustainedNoteIsTheSameInBlocksOfAnySize)
 			const Audio audio = render(*plugin, kNote, 6000, blockSize);
 			for (size_t channel = 0; channel < 2; ++channel)
 				for (size_t i = 0; i < expected[channel].size(); ++i)
-					ASSERT_NEAR(audio[channel][i], expected[channel][i], 1e-4f) << "rate " << rate << ", block size " << blockSize << ", sample " << i;
+					ASSERT_NEAR(audio[channel][i], expected[channel][i], 1e-4f)
+					    << "rate " << rate << ", block size " << blockSize << ", sample " << i;
 		}
 	}
 }
@@ -423,7 +441,8 @@ TEST(VelkoraVst2Blocks, APhrasePlaysAlikeInBlocksOfAnySize)
 		auto plugin = load(kRate, blockSize);
 		const std::vector<float> levels = envelope(render(*plugin, kPhrase, kPhraseLength, blockSize)[0], 1200);
 		for (size_t window = 0; window < expected.size(); ++window)
-			EXPECT_NEAR(levels[window], expected[window], 0.02f + 0.05f * expected[window]) << "block size " << blockSize << ", 25 ms window " << window;
+			EXPECT_NEAR(levels[window], expected[window], 0.02f + 0.05f * expected[window])
+			    << "block size " << blockSize << ", 25 ms window " << window;
 	}
 }
 

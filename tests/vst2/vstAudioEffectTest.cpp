@@ -31,7 +31,7 @@ namespace
 	{
 		std::vector<VstInt32> opcodes;
 		std::vector<std::vector<SentEvent>> sentLists; // one per audioMasterProcessEvents
-		std::deque<VstIntPtr> ioChangedAnswers; // 1 when empty
+		std::deque<VstIntPtr> ioChangedAnswers;        // 1 when empty
 		std::function<void()> onIoChanged;
 		std::function<void()> onUpdateDisplay;
 
@@ -50,11 +50,8 @@ namespace
 			opcodes.push_back(opcode);
 			switch (opcode)
 			{
-			case audioMasterVersion:
-				return kVstVersion;
-			case audioMasterProcessEvents:
-				record(*static_cast<const VstEvents*>(ptr));
-				return 1;
+			case audioMasterVersion: return kVstVersion;
+			case audioMasterProcessEvents: record(*static_cast<const VstEvents*>(ptr)); return 1;
 			case audioMasterIOChanged:
 			{
 				if (onIoChanged)
@@ -69,8 +66,7 @@ namespace
 				if (onUpdateDisplay)
 					onUpdateDisplay();
 				return 1;
-			default:
-				return 0;
+			default: return 0;
 			}
 		}
 
@@ -96,7 +92,10 @@ namespace
 			}
 		}
 
-		int count(VstInt32 opcode) const { return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode)); }
+		int count(VstInt32 opcode) const
+		{
+			return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));
+		}
 	};
 
 	class VstAudioEffect : public testing::Test
@@ -126,7 +125,8 @@ namespace
 			effect->processReplacing(nullptr, pointers.data(), frames);
 			std::vector<float> peaks;
 			for (const auto& channel : audio)
-				peaks.push_back(std::abs(*std::max_element(channel.begin(), channel.end(), [](float a, float b) { return std::abs(a) < std::abs(b); })));
+				peaks.push_back(std::abs(*std::max_element(
+				    channel.begin(), channel.end(), [](float a, float b) { return std::abs(a) < std::abs(b); })));
 			return peaks;
 		}
 

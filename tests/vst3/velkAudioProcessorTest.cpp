@@ -23,15 +23,9 @@ namespace
 	constexpr int32 kOutputBuses = 7;
 
 	// Not static data: the factory banks are built from the library's own static data.
-	uint32 singles()
-	{
-		return velklib::Engine::singleCount();
-	}
+	uint32 singles() { return velklib::Engine::singleCount(); }
 
-	uint32 multis()
-	{
-		return velklib::Engine::multiCount();
-	}
+	uint32 multis() { return velklib::Engine::multiCount(); }
 
 	Event noteOn(int32 offset, int16 channel, int16 pitch, float velocity)
 	{
@@ -158,11 +152,11 @@ namespace
 		}
 
 		// One block; the lists are the host's for this block.
-		void process(IEventList* events = nullptr, IParameterChanges* changes = nullptr, IEventList* outputEvents = nullptr,
-		             IParameterChanges* outputChanges = nullptr)
+		void process(IEventList* events = nullptr, IParameterChanges* changes = nullptr,
+		             IEventList* outputEvents = nullptr, IParameterChanges* outputChanges = nullptr)
 		{
-			ProcessData data{kRealtime, kSample32, kBlock, 0, kOutputBuses, nullptr, outputs.buses, changes, outputChanges,
-			                 events, outputEvents, nullptr};
+			ProcessData data{kRealtime,     kSample32, kBlock,        0,      kOutputBuses, nullptr,
+			                 outputs.buses, changes,   outputChanges, events, outputEvents, nullptr};
 			ASSERT_EQ(processor->process(data), kResultOk);
 		}
 
@@ -241,19 +235,11 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 		ParamValue value;
 		std::vector<uint8> midi;
 	} cases[] = {
-	    {210, 1.0, {0xB0, 1, 127}},
-	    {211, 0.0, {0xB0, 100, 0}},
-	    {212, 0.0, {0xB0, 101, 0}},
+	    {210, 1.0, {0xB0, 1, 127}},       {211, 0.0, {0xB0, 100, 0}}, {212, 0.0, {0xB0, 101, 0}},
 	    {213, 2 / 127.0, {0xB0, 32, 2}}, // bank select, as it arrived
-	    {214, 12 / 127.0, {0xB0, 6, 12}},
-	    {215, 0.5, {0xB0, 7, 64}},
-	    {217, 1.0, {0xB0, 64, 127}},
-	    {219, 0.0, {0xB0, 125, 0}},
-	    {220, 0.0, {0xB0, 124, 0}},
-	    {221, 8192 / 16383.0, {0xE0, 0x00, 0x40}},
-	    {221, 1.0, {0xE0, 0x7F, 0x7F}},
-	    {222, 0.25, {0xD0, 32, 0}},
-	    {223, 5 / 127.0, {0xC0, 5, 0}},
+	    {214, 12 / 127.0, {0xB0, 6, 12}}, {215, 0.5, {0xB0, 7, 64}},  {217, 1.0, {0xB0, 64, 127}},
+	    {219, 0.0, {0xB0, 125, 0}},       {220, 0.0, {0xB0, 124, 0}}, {221, 8192 / 16383.0, {0xE0, 0x00, 0x40}},
+	    {221, 1.0, {0xE0, 0x7F, 0x7F}},   {222, 0.25, {0xD0, 32, 0}}, {223, 5 / 127.0, {0xC0, 5, 0}},
 	};
 	for (const auto& c : cases)
 	{
@@ -269,8 +255,12 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 
 TEST_F(Processor, MapsTheMidiControllersOfItsFirstBus)
 {
-	const std::pair<CtrlNumber, ParamID> mapped[] = {{1, 210}, {100, 211}, {101, 212}, {32, 213}, {6, 214}, {7, 215}, {10, 216},
-	                                                 {64, 217}, {123, 218}, {125, 219}, {124, 220}, {kPitchBend, 221},
+	const std::pair<CtrlNumber, ParamID> mapped[] = {{1, 210},           {100, 211},
+	                                                 {101, 212},         {32, 213},
+	                                                 {6, 214},           {7, 215},
+	                                                 {10, 216},          {64, 217},
+	                                                 {123, 218},         {125, 219},
+	                                                 {124, 220},         {kPitchBend, 221},
 	                                                 {kAfterTouch, 222}, {kCtrlProgramChange, 223}};
 	for (const auto& [controller, id] : mapped)
 	{
@@ -355,7 +345,11 @@ TEST_F(Processor, TheProgramParameterSelectsSinglesThenMultis)
 	{
 		ParamValue value;
 		double position;
-	} cases[] = {{0.0, 0}, {1.0, last}, {singles() / last, double(singles())}, {5.0 / last, 5}, {(singles() - 1) / last, singles() - 1.0}};
+	} cases[] = {{0.0, 0},
+	             {1.0, last},
+	             {singles() / last, double(singles())},
+	             {5.0 / last, 5},
+	             {(singles() - 1) / last, singles() - 1.0}};
 	for (const auto& c : cases)
 	{
 		processParameter(velkAudioProcessor::kProgramId, c.value);
@@ -428,7 +422,8 @@ TEST_F(Processor, ControllersFromParametersKeepTheirPlaceInTime)
 TEST_F(Processor, FillsConsecutiveOutputsFromTheActiveBuses)
 {
 	float scratch[kBlock];
-	ProcessData data{kRealtime, kSample32, kBlock, 0, kOutputBuses, nullptr, outputs.buses, nullptr, nullptr, nullptr, nullptr, nullptr};
+	ProcessData data{kRealtime,     kSample32, kBlock,  0,       kOutputBuses, nullptr,
+	                 outputs.buses, nullptr,   nullptr, nullptr, nullptr,      nullptr};
 	std::array<float*, 8> channels;
 	velkAudioProcessor::assembleOutputs(data, 0b1001, scratch, channels);
 	EXPECT_EQ(channels[0], outputs.pointers[0][0]);

@@ -42,7 +42,8 @@ namespace pluginhost
 		virtual bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) = 0;
 		// The same with the output buses chosen one by one (entry i for bus i, missing
 		// entries inactive); the active buses' channels make outputCount() in bus order.
-		virtual bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) = 0;
+		virtual bool setupBuses(double sampleRate, int32_t maxBlockSize,
+		                        const std::vector<bool>& activeOutputBuses) = 0;
 		virtual int32_t outputBusCount() const = 0;
 		virtual int32_t outputCount() const = 0;
 

@@ -21,15 +21,15 @@ namespace pluginhost
 
 		using EntryPoint = AEffect* (*)(audioMasterCallback host);
 
-		constexpr double kTempo = 120.0; // beats per minute, in 4/4
+		constexpr double kTempo = 120.0;  // beats per minute, in 4/4
 		constexpr size_t kTextSize = 256; // hosts hand out far more than the interface's minimum
 		constexpr const char* kHostVendor = "Velkora";
 		constexpr const char* kHostProduct = "Velkora plug-in host";
 
 		// What the host answers yes to; "acceptIOChanges" depends on the set-up.
 		constexpr std::string_view kHostFeatures[] = {
-		    "sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "receiveVstEvents",
-		    "receiveVstMidiEvent", "sizeWindow", "startStopProcess",
+		    "sendVstEvents",       "sendVstMidiEvent", "sendVstTimeInfo",  "receiveVstEvents",
+		    "receiveVstMidiEvent", "sizeWindow",       "startStopProcess",
 		};
 
 		VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
@@ -45,10 +45,7 @@ namespace pluginhost
 		class Vst2Plugin final : public IHostedVst2Plugin
 		{
 		public:
-			Vst2Plugin(void* library, std::string fileName)
-				: m_library(library), m_fileName(std::move(fileName))
-			{
-			}
+			Vst2Plugin(void* library, std::string fileName) : m_library(library), m_fileName(std::move(fileName)) {}
 
 			~Vst2Plugin() override
 			{
@@ -69,9 +66,11 @@ namespace pluginhost
 			std::string name() const override;
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
 			// A VST 2.4 plug-in has one set of outputs and no buses to choose.
-			bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) override
+			bool setupBuses(double sampleRate, int32_t maxBlockSize,
+			                const std::vector<bool>& activeOutputBuses) override
 			{
-				return !activeOutputBuses.empty() && activeOutputBuses[0] && setup(sampleRate, maxBlockSize, m_outputCount);
+				return !activeOutputBuses.empty() && activeOutputBuses[0] &&
+				       setup(sampleRate, maxBlockSize, m_outputCount);
 			}
 			int32_t outputBusCount() const override { return 1; }
 			int32_t outputCount() const override { return m_outputCount; }
@@ -103,7 +102,8 @@ namespace pluginhost
 			}
 
 		private:
-			VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) const
+			VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+			               float opt = 0.0f) const
 			{
 				return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
 			}
@@ -198,42 +198,28 @@ namespace pluginhost
 				m_automation.emplace_back(index, opt);
 				return 0;
 			}
-			case audioMasterVersion:
-				return kVstVersion;
-			case audioMasterWantMidi:
-				return 1;
-			case audioMasterGetTime:
-				return reinterpret_cast<VstIntPtr>(timeInfo());
-			case audioMasterProcessEvents:
-				receive(static_cast<const VstEvents*>(ptr));
-				return 1;
-			case audioMasterIOChanged:
-				return ioChanged() ? 1 : 0;
-			case audioMasterSizeWindow:
-				return 1; // no window of its own: any size will do
-			case audioMasterGetSampleRate:
-				return static_cast<VstIntPtr>(m_sampleRate);
-			case audioMasterGetBlockSize:
-				return m_blockSize;
-			case audioMasterGetVendorString:
-				copyText(ptr, kHostVendor, kVstMaxVendorStrLen);
-				return 1;
-			case audioMasterGetProductString:
-				copyText(ptr, kHostProduct, kVstMaxProductStrLen);
-				return 1;
-			case audioMasterGetVendorVersion:
-				return 1;
+			case audioMasterVersion: return kVstVersion;
+			case audioMasterWantMidi: return 1;
+			case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(timeInfo());
+			case audioMasterProcessEvents: receive(static_cast<const VstEvents*>(ptr)); return 1;
+			case audioMasterIOChanged: return ioChanged() ? 1 : 0;
+			case audioMasterSizeWindow: return 1; // no window of its own: any size will do
+			case audioMasterGetSampleRate: return static_cast<VstIntPtr>(m_sampleRate);
+			case audioMasterGetBlockSize: return m_blockSize;
+			case audioMasterGetVendorString: copyText(ptr, kHostVendor, kVstMaxVendorStrLen); return 1;
+			case audioMasterGetProductString: copyText(ptr, kHostProduct, kVstMaxProductStrLen); return 1;
+			case audioMasterGetVendorVersion: return 1;
 			case audioMasterCanDo:
 			{
 				const std::string_view feature = ptr ? static_cast<const char*>(ptr) : "";
 				if (feature == "acceptIOChanges")
 					return m_acceptIoChanges ? 1 : 0;
-				return std::find(std::begin(kHostFeatures), std::end(kHostFeatures), feature) != std::end(kHostFeatures) ? 1 : 0;
+				return std::find(std::begin(kHostFeatures), std::end(kHostFeatures), feature) != std::end(kHostFeatures)
+				           ? 1
+				           : 0;
 			}
-			case audioMasterUpdateDisplay:
-				return 1;
-			default:
-				return 0;
+			case audioMasterUpdateDisplay: return 1;
+			default: return 0;
 			}
 		}
 
@@ -367,14 +353,16 @@ namespace pluginhost
 			}
 		}
 
-		void Vst2Plugin::sendEvents(const std::vector<MidiEvent>& events, int32_t sampleCount, int32_t start, int32_t count)
+		void Vst2Plugin::sendEvents(const std::vector<MidiEvent>& events, int32_t sampleCount, int32_t start,
+		                            int32_t count)
 		{
 			// Hosts deliver events in time order, each inside its block.
 			auto offsetOf = [&](size_t i) { return std::clamp(events[i].offset, 0, sampleCount - 1); };
 			m_eventOrder.resize(events.size());
 			for (size_t i = 0; i < events.size(); ++i)
 				m_eventOrder[i] = i;
-			std::stable_sort(m_eventOrder.begin(), m_eventOrder.end(), [&](size_t a, size_t b) { return offsetOf(a) < offsetOf(b); });
+			std::stable_sort(m_eventOrder.begin(), m_eventOrder.end(),
+			                 [&](size_t a, size_t b) { return offsetOf(a) < offsetOf(b); });
 
 			m_events.clear();
 			for (size_t i : m_eventOrder)
@@ -464,7 +452,8 @@ namespace pluginhost
 			m_timeInfo.barStartPos = std::floor(quarters / 4.0) * 4.0;
 			m_timeInfo.timeSigNumerator = 4;
 			m_timeInfo.timeSigDenominator = 4;
-			m_timeInfo.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
+			m_timeInfo.flags =
+			    kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
 			return &m_timeInfo;
 		}
 

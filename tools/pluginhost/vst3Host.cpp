@@ -59,7 +59,8 @@ namespace pluginhost
 
 			tresult unregisterTimer(Linux::ITimerHandler* handler) override
 			{
-				const auto found = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& timer) { return timer.handler == handler; });
+				const auto found = std::find_if(m_timers.begin(), m_timers.end(),
+				                                [&](const Timer& timer) { return timer.handler == handler; });
 				if (found == m_timers.end())
 					return kInvalidArgument;
 				m_timers.erase(found);
@@ -162,7 +163,8 @@ namespace pluginhost
 
 			std::string name() const override { return m_name; }
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
-			bool setupBuses(double sampleRate, int32_t maxBlockSize, const std::vector<bool>& activeOutputBuses) override;
+			bool setupBuses(double sampleRate, int32_t maxBlockSize,
+			                const std::vector<bool>& activeOutputBuses) override;
 			int32_t outputBusCount() const override { return m_component->getBusCount(kAudio, kOutput); }
 			int32_t outputCount() const override { return m_outputCount; }
 
@@ -187,10 +189,12 @@ namespace pluginhost
 			void readParameters();
 			void stopProcessing();
 			void restart();
-			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start, int32 sampleCount);
+			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start,
+			                  int32 sampleCount);
 			void prepareBuses(float** outputs, int32 start);
 			void addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes);
-			void addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset, ParameterChanges& changes);
+			void addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset,
+			                         ParameterChanges& changes);
 			void mirrorToController(const ParameterChanges& changes);
 			void collectOutput(EventList& events, int32 start);
 			const vst3::ParameterInfo* parameter(int32_t index) const;
@@ -219,8 +223,8 @@ namespace pluginhost
 			int32 m_maxBlockSize = 0;
 			int32 m_outputCount = 0;
 			std::vector<bool> m_requestedOutputs; // per output bus
-			std::vector<int32> m_inputChannels; // per audio input bus, 0 when inactive
-			std::vector<int32> m_outputChannels; // per audio output bus
+			std::vector<int32> m_inputChannels;   // per audio input bus, 0 when inactive
+			std::vector<int32> m_outputChannels;  // per audio output bus
 			std::vector<bool> m_outputActive;
 			std::vector<float> m_silence; // input samples of every active input channel
 			std::vector<AudioBusBuffers> m_outputBuses;
@@ -289,7 +293,8 @@ namespace pluginhost
 			PClassInfo info{};
 			int32 index = 0;
 			for (; index < m_factory->countClasses(); ++index)
-				if (m_factory->getClassInfo(index, &info) == kResultOk && fieldText(info.category) == kVstAudioEffectClass)
+				if (m_factory->getClassInfo(index, &info) == kResultOk &&
+				    fieldText(info.category) == kVstAudioEffectClass)
 					break;
 			if (index == m_factory->countClasses())
 			{
@@ -332,8 +337,9 @@ namespace pluginhost
 			{
 				TUID controllerClass = {};
 				void* controller = nullptr;
-				if (m_component->getControllerClassId(controllerClass) != kResultOk
-				    || m_factory->createInstance(controllerClass, iidOf<IEditController>(), &controller) != kResultOk || !controller)
+				if (m_component->getControllerClassId(controllerClass) != kResultOk ||
+				    m_factory->createInstance(controllerClass, iidOf<IEditController>(), &controller) != kResultOk ||
+				    !controller)
 					return true; // a processor without a controller has no parameters
 				m_controller = IPtr<IEditController>::adopt(static_cast<IEditController*>(controller));
 				if (m_controller->initialize(&HostApplication::instance()) != kResultOk)
@@ -413,7 +419,8 @@ namespace pluginhost
 				m_processor->getBusArrangement(kInput, static_cast<int32>(i), inputs[i]);
 			for (size_t i = 0; i < outputs.size(); ++i)
 				m_processor->getBusArrangement(kOutput, static_cast<int32>(i), outputs[i]);
-			m_processor->setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(), static_cast<int32>(outputs.size()));
+			m_processor->setBusArrangements(inputs.data(), static_cast<int32>(inputs.size()), outputs.data(),
+			                                static_cast<int32>(outputs.size()));
 
 			m_outputChannels.assign(outputs.size(), 0);
 			m_outputActive.assign(outputs.size(), false);
@@ -432,7 +439,8 @@ namespace pluginhost
 			for (size_t i = 0; i < inputs.size(); ++i)
 			{
 				BusInfo info{};
-				const bool active = m_component->getBusInfo(kAudio, kInput, static_cast<int32>(i), info) == kResultOk && (info.flags & kDefaultActive);
+				const bool active = m_component->getBusInfo(kAudio, kInput, static_cast<int32>(i), info) == kResultOk &&
+				                    (info.flags & kDefaultActive);
 				m_component->activateBus(kAudio, kInput, static_cast<int32>(i), active);
 				m_inputChannels[i] = active ? SpeakerArr::getChannelCount(inputs[i]) : 0;
 			}
@@ -441,7 +449,8 @@ namespace pluginhost
 					m_component->activateBus(kEvent, direction, i, true);
 
 			ProcessSetup processSetup{kRealtime, kSample32, maxBlockSize, sampleRate};
-			if (m_processor->canProcessSampleSize(kSample32) != kResultTrue || m_processor->setupProcessing(processSetup) != kResultOk)
+			if (m_processor->canProcessSampleSize(kSample32) != kResultTrue ||
+			    m_processor->setupProcessing(processSetup) != kResultOk)
 				return false;
 			if (m_component->setActive(true) != kResultOk)
 				return false;
@@ -583,7 +592,8 @@ namespace pluginhost
 			} while (start < sampleCount);
 		}
 
-		void Vst3Plugin::processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start, int32 sampleCount)
+		void Vst3Plugin::processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start,
+		                              int32 sampleCount)
 		{
 			EventList inputEvents;
 			ParameterChanges inputChanges;
@@ -594,7 +604,8 @@ namespace pluginhost
 			std::vector<const MidiEvent*> ordered;
 			for (const MidiEvent& event : events)
 				ordered.push_back(&event);
-			std::stable_sort(ordered.begin(), ordered.end(), [](const MidiEvent* a, const MidiEvent* b) { return a->offset < b->offset; });
+			std::stable_sort(ordered.begin(), ordered.end(),
+			                 [](const MidiEvent* a, const MidiEvent* b) { return a->offset < b->offset; });
 			for (const MidiEvent* event : ordered)
 			{
 				const int32 offset = std::clamp(event->offset, 0, std::max(total - 1, 0));
@@ -608,10 +619,18 @@ namespace pluginhost
 			ProcessContext context{};
 			context.sampleRate = m_sampleRate;
 			context.projectTimeSamples = m_projectTime;
-			ProcessData data{kRealtime, kSample32, sampleCount,
-			                 static_cast<int32>(m_inputBuses.size()), static_cast<int32>(m_outputBuses.size()),
-			                 m_inputBuses.data(), m_outputBuses.data(), &inputChanges, &outputChanges,
-			                 &inputEvents, &outputEvents, &context};
+			ProcessData data{kRealtime,
+			                 kSample32,
+			                 sampleCount,
+			                 static_cast<int32>(m_inputBuses.size()),
+			                 static_cast<int32>(m_outputBuses.size()),
+			                 m_inputBuses.data(),
+			                 m_outputBuses.data(),
+			                 &inputChanges,
+			                 &outputChanges,
+			                 &inputEvents,
+			                 &outputEvents,
+			                 &context};
 			m_processor->process(data);
 			m_projectTime += sampleCount;
 			// The host's own view of the parameters follows what it sent, then what came back.
@@ -647,12 +666,14 @@ namespace pluginhost
 			}
 		}
 
-		void Vst3Plugin::addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes)
+		void Vst3Plugin::addInputEvent(const MidiEvent& midi, int32 offset, EventList& events,
+		                               ParameterChanges& changes)
 		{
 			if (!midi.sysex.empty())
 			{
 				Event event = blankEvent(offset, Event::kDataEvent);
-				event.data = DataEvent{static_cast<uint32>(midi.sysex.size()), DataEvent::kMidiSysEx, midi.sysex.data()};
+				event.data =
+				    DataEvent{static_cast<uint32>(midi.sysex.size()), DataEvent::kMidiSysEx, midi.sysex.data()};
 				events.addEvent(event);
 				return;
 			}
@@ -663,7 +684,8 @@ namespace pluginhost
 				if (midi.data2 > 0)
 				{
 					Event event = blankEvent(offset, Event::kNoteOnEvent);
-					event.noteOn = NoteOnEvent{channel, static_cast<int16>(midi.data1 & 0x7F), 0.0f, (midi.data2 & 0x7F) / 127.0f, 0, -1};
+					event.noteOn = NoteOnEvent{
+					    channel, static_cast<int16>(midi.data1 & 0x7F), 0.0f, (midi.data2 & 0x7F) / 127.0f, 0, -1};
 					events.addEvent(event);
 					return;
 				}
@@ -671,42 +693,45 @@ namespace pluginhost
 			case 0x80:
 			{
 				Event event = blankEvent(offset, Event::kNoteOffEvent);
-				event.noteOff = NoteOffEvent{channel, static_cast<int16>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0f, -1, 0.0f};
+				event.noteOff = NoteOffEvent{channel, static_cast<int16>(midi.data1 & 0x7F),
+				                             (midi.data2 & 0x7F) / 127.0f, -1, 0.0f};
 				events.addEvent(event);
 				return;
 			}
 			case 0xA0:
 			{
 				Event event = blankEvent(offset, Event::kPolyPressureEvent);
-				event.polyPressure = PolyPressureEvent{channel, static_cast<int16>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0f, -1};
+				event.polyPressure =
+				    PolyPressureEvent{channel, static_cast<int16>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0f, -1};
 				events.addEvent(event);
 				return;
 			}
 			// Controllers, pressure and pitch bend reach the plug-in as parameter changes,
 			// through its MIDI mapping; a program change selects the program parameter.
 			case 0xB0:
-				addMappedController(channel, static_cast<CtrlNumber>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0, offset, changes);
+				addMappedController(channel, static_cast<CtrlNumber>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0,
+				                    offset, changes);
 				return;
 			case 0xC0:
 				if (m_programParameter >= 0)
 				{
 					const auto& info = m_parameters[static_cast<size_t>(m_programParameter)];
-					const double value = info.stepCount > 0 ? std::min<double>(midi.data1 & 0x7F, info.stepCount) / info.stepCount : 0.0;
+					const double value =
+					    info.stepCount > 0 ? std::min<double>(midi.data1 & 0x7F, info.stepCount) / info.stepCount : 0.0;
 					changes.addPoint(info.id, offset, value);
 				}
 				return;
-			case 0xD0:
-				addMappedController(channel, kAfterTouch, (midi.data1 & 0x7F) / 127.0, offset, changes);
-				return;
+			case 0xD0: addMappedController(channel, kAfterTouch, (midi.data1 & 0x7F) / 127.0, offset, changes); return;
 			case 0xE0:
-				addMappedController(channel, kPitchBend, ((midi.data2 & 0x7F) << 7 | (midi.data1 & 0x7F)) / 16383.0, offset, changes);
+				addMappedController(channel, kPitchBend, ((midi.data2 & 0x7F) << 7 | (midi.data1 & 0x7F)) / 16383.0,
+				                    offset, changes);
 				return;
-			default:
-				return;
+			default: return;
 			}
 		}
 
-		void Vst3Plugin::addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset, ParameterChanges& changes)
+		void Vst3Plugin::addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset,
+		                                     ParameterChanges& changes)
 		{
 			ParamID id = kNoParamId;
 			if (m_midiMapping && m_midiMapping->getMidiControllerAssignment(0, channel, controller, id) == kResultOk)
@@ -732,15 +757,24 @@ namespace pluginhost
 				{
 				case Event::kDataEvent:
 					if (event.data.type == DataEvent::kMidiSysEx && event.data.bytes)
-						m_midiOutput.push_back(MidiEvent{offset, 0, 0, 0, {event.data.bytes, event.data.bytes + event.data.size}});
+						m_midiOutput.push_back(
+						    MidiEvent{offset, 0, 0, 0, {event.data.bytes, event.data.bytes + event.data.size}});
 					break;
 				case Event::kNoteOnEvent:
-					m_midiOutput.push_back(MidiEvent{offset, uint8(0x90 | (event.noteOn.channel & 0x0F)), uint8(event.noteOn.pitch & 0x7F),
-					                                 uint8(std::lround(std::clamp(event.noteOn.velocity, 0.0f, 1.0f) * 127)), {}});
+					m_midiOutput.push_back(
+					    MidiEvent{offset,
+					              uint8(0x90 | (event.noteOn.channel & 0x0F)),
+					              uint8(event.noteOn.pitch & 0x7F),
+					              uint8(std::lround(std::clamp(event.noteOn.velocity, 0.0f, 1.0f) * 127)),
+					              {}});
 					break;
 				case Event::kNoteOffEvent:
-					m_midiOutput.push_back(MidiEvent{offset, uint8(0x80 | (event.noteOff.channel & 0x0F)), uint8(event.noteOff.pitch & 0x7F),
-					                                 uint8(std::lround(std::clamp(event.noteOff.velocity, 0.0f, 1.0f) * 127)), {}});
+					m_midiOutput.push_back(
+					    MidiEvent{offset,
+					              uint8(0x80 | (event.noteOff.channel & 0x0F)),
+					              uint8(event.noteOff.pitch & 0x7F),
+					              uint8(std::lround(std::clamp(event.noteOff.velocity, 0.0f, 1.0f) * 127)),
+					              {}});
 					break;
 				case Event::kLegacyMIDICCOutEvent:
 				{
@@ -752,13 +786,13 @@ namespace pluginhost
 					else if (cc.controlNumber == kAfterTouch)
 						m_midiOutput.push_back(MidiEvent{offset, uint8(0xD0 | channel), value, 0, {}});
 					else if (cc.controlNumber == kPitchBend)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xE0 | channel), value, uint8(cc.value2 & 0x7F), {}});
+						m_midiOutput.push_back(
+						    MidiEvent{offset, uint8(0xE0 | channel), value, uint8(cc.value2 & 0x7F), {}});
 					else if (cc.controlNumber == kCtrlProgramChange)
 						m_midiOutput.push_back(MidiEvent{offset, uint8(0xC0 | channel), value, 0, {}});
 					break;
 				}
-				default:
-					break;
+				default: break;
 				}
 			}
 		}
@@ -779,7 +813,8 @@ namespace pluginhost
 			IPtr<MemoryStream> combined = IPtr<MemoryStream>::adopt(new MemoryStream);
 			writeInt32(*combined.get(), static_cast<int32>(state.size()));
 			writeBytes(*combined.get(), state.data(), static_cast<int32>(state.size()));
-			writeBytes(*combined.get(), controllerStream->bytes().data(), static_cast<int32>(controllerStream->bytes().size()));
+			writeBytes(*combined.get(), controllerStream->bytes().data(),
+			           static_cast<int32>(controllerStream->bytes().size()));
 			state = combined->bytes();
 			return true;
 		}

@@ -131,7 +131,8 @@ namespace pluginhost::vst3objects
 			Event& added = m_events.emplace_back(e);
 			if (e.type == Event::kDataEvent)
 			{
-				const auto& bytes = m_dataBytes.emplace_back(e.data.bytes, e.data.bytes + (e.data.bytes ? e.data.size : 0));
+				const auto& bytes =
+				    m_dataBytes.emplace_back(e.data.bytes, e.data.bytes + (e.data.bytes ? e.data.size : 0));
 				added.data.bytes = bytes.data();
 			}
 			return kResultOk;

@@ -88,7 +88,8 @@ namespace
 		const size_t equals = text.find('=');
 		double id = 0.0;
 		double value = 0.0;
-		if (equals == std::string::npos || !parseNumber(text.substr(0, equals), id) || !parseNumber(text.substr(equals + 1), value))
+		if (equals == std::string::npos || !parseNumber(text.substr(0, equals), id) ||
+		    !parseNumber(text.substr(equals + 1), value))
 			return false;
 		if (id < 0.0 || id >= velklib::kParamCount || id != std::floor(id) || value < 0.0 || value > 1.0)
 			return false;
@@ -143,7 +144,8 @@ namespace
 			{
 				std::pair<uint32_t, float> parameter;
 				if (!parseParameter(argv[++i], parameter))
-					return usageError(std::string("--set needs ID=VALUE with ID 0-208 and VALUE 0-1, not '") + argv[i] + "'");
+					return usageError(std::string("--set needs ID=VALUE with ID 0-208 and VALUE 0-1, not '") + argv[i] +
+					                  "'");
 				options.parameters.push_back(parameter);
 				continue;
 			}
@@ -267,9 +269,9 @@ namespace
 	// The renderer with the options' state, preset and parameters applied.
 	std::unique_ptr<render::Renderer> prepareRenderer(const Options& options, std::string& error)
 	{
-		auto renderer = options.plugin.empty()
-		                    ? render::makeEngineRenderer(options.rate)
-		                    : render::makePluginRenderer(options.plugin, options.rate, kBlockSize, options.outputs, error);
+		auto renderer = options.plugin.empty() ? render::makeEngineRenderer(options.rate)
+		                                       : render::makePluginRenderer(options.plugin, options.rate, kBlockSize,
+		                                                                    options.outputs, error);
 		if (!renderer)
 			return nullptr;
 		if (!options.loadState.empty())
@@ -282,7 +284,8 @@ namespace
 			}
 		}
 		const bool multi = options.multi >= 0;
-		if ((options.presetChosen || options.loadState.empty()) && !renderer->selectPreset(multi ? options.multi : options.single, multi))
+		if ((options.presetChosen || options.loadState.empty()) &&
+		    !renderer->selectPreset(multi ? options.multi : options.single, multi))
 		{
 			error = "the preset cannot be selected";
 			return nullptr;

@@ -173,7 +173,8 @@ namespace render
 			if (division < 0)
 			{
 				// Time code: frames per second times ticks per frame.
-				const double ticksPerSecond = -static_cast<int8_t>(division >> 8) * static_cast<double>(division & 0xFF);
+				const double ticksPerSecond =
+				    -static_cast<int8_t>(division >> 8) * static_cast<double>(division & 0xFF);
 				for (auto& e : events)
 					e.event.seconds = static_cast<double>(e.tick) / ticksPerSecond;
 				return;
@@ -205,7 +206,8 @@ namespace render
 		if (!file.number(id, 4) || id != 0x4D546864 /* MThd */ || !file.number(length, 4) || length < 6)
 			return fail(error, "not a standard MIDI file");
 		uint32_t format = 0, trackCount = 0, division = 0;
-		if (!file.number(format, 2) || !file.number(trackCount, 2) || !file.number(division, 2) || !file.skip(length - 6))
+		if (!file.number(format, 2) || !file.number(trackCount, 2) || !file.number(division, 2) ||
+		    !file.skip(length - 6))
 			return fail(error, "damaged file header");
 
 		std::vector<TickEvent> timed;
@@ -227,7 +229,8 @@ namespace render
 			}
 		}
 		// Tracks one after the other, then a stable sort: simultaneous events keep track order.
-		std::stable_sort(timed.begin(), timed.end(), [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
+		std::stable_sort(timed.begin(), timed.end(),
+		                 [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
 		assignSeconds(timed, tempos, static_cast<int16_t>(division));
 		events.clear();
 		for (auto& e : timed)

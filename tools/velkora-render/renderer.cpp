@@ -26,10 +26,12 @@ namespace render
 
 			bool setParameter(uint32_t id, float value) override
 			{
-				return id < velklib::kParamCount && m_engine.setParameter(static_cast<velklib::EParam>(id), value, true);
+				return id < velklib::kParamCount &&
+				       m_engine.setParameter(static_cast<velklib::EParam>(id), value, true);
 			}
 
-			void process(const std::vector<BlockEvent>& events, float** outputs, int channelCount, int sampleCount) override
+			void process(const std::vector<BlockEvent>& events, float** outputs, int channelCount,
+			             int sampleCount) override
 			{
 				m_events.clear();
 				for (const BlockEvent& e : events)
@@ -53,9 +55,9 @@ namespace render
 		{
 		public:
 			PluginRenderer(std::unique_ptr<pluginhost::IHostedPlugin> plugin, pluginhost::PluginKind kind)
-			    : m_plugin(std::move(plugin)), m_kind(kind), m_noOutputs(static_cast<size_t>(m_plugin->outputCount()), &m_unused)
-			{
-			}
+			    : m_plugin(std::move(plugin)), m_kind(kind),
+			      m_noOutputs(static_cast<size_t>(m_plugin->outputCount()), &m_unused)
+			{}
 
 			bool selectPreset(uint32_t index, bool multi) override
 			{
@@ -115,10 +117,7 @@ namespace render
 		};
 	}
 
-	std::unique_ptr<Renderer> makeEngineRenderer(double rate)
-	{
-		return std::make_unique<EngineRenderer>(rate);
-	}
+	std::unique_ptr<Renderer> makeEngineRenderer(double rate) { return std::make_unique<EngineRenderer>(rate); }
 
 	std::unique_ptr<Renderer> makePluginRenderer(const std::string& path, double rate, int blockSize, int outputs,
 	                                             std::string& error)

@@ -28,7 +28,8 @@ namespace render
 		// A normalised value for the engine parameter `id` (0..208); false when refused.
 		virtual bool setParameter(uint32_t id, float value) = 0;
 		// Renders one block of `channelCount` channels.
-		virtual void process(const std::vector<BlockEvent>& events, float** outputs, int channelCount, int sampleCount) = 0;
+		virtual void process(const std::vector<BlockEvent>& events, float** outputs, int channelCount,
+		                     int sampleCount) = 0;
 		// Called after each block once every event is played: whether rendering may end.
 		virtual bool canStop(bool lastBlockSilent, double blockSeconds) = 0;
 		// The whole state, as the plug-in interface stores it in a host's project; only

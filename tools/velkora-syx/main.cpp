@@ -213,8 +213,8 @@ namespace
 		else
 		{
 			for (unsigned k = 0; k < result.singles.size() && first + k < 128; ++k)
-				if (Sysex::writeSingle(bytes, result.singles[k], result.channel, velklib::StorageLocation((first + k) >> 5),
-				                       (first + k) & 63))
+				if (Sysex::writeSingle(bytes, result.singles[k], result.channel,
+				                       velklib::StorageLocation((first + k) >> 5), (first + k) & 63))
 					appendBytes(out, bytes);
 		}
 

@@ -81,7 +81,8 @@ namespace
 		return plugin;
 	}
 
-	std::unique_ptr<IHostedPlugin> loadAndSetUp(const Options& options, double rate = kRate, int32_t maxBlock = kBlockSize)
+	std::unique_ptr<IHostedPlugin> loadAndSetUp(const Options& options, double rate = kRate,
+	                                            int32_t maxBlock = kBlockSize)
 	{
 		auto plugin = load(options);
 		require(plugin->setup(rate, maxBlock, 2), "refuses 2 outputs at " + std::to_string(rate) + " Hz");
@@ -91,7 +92,8 @@ namespace
 	// Renders one block into fresh channels that start as garbage, so unwritten samples show.
 	Channels render(IHostedPlugin& plugin, const std::vector<MidiEvent>& events, int32_t samples)
 	{
-		Channels channels(static_cast<size_t>(plugin.outputCount()), std::vector<float>(static_cast<size_t>(samples), NAN));
+		Channels channels(static_cast<size_t>(plugin.outputCount()),
+		                  std::vector<float>(static_cast<size_t>(samples), NAN));
 		std::vector<float*> pointers;
 		for (auto& channel : channels)
 			pointers.push_back(channel.data());
@@ -270,15 +272,18 @@ namespace
 		const auto target = static_cast<int32_t>((static_cast<unsigned>(saved) + 1) % programs);
 		require(second->setProgram(target), "program " + std::to_string(target) + " cannot be selected");
 		require(second->loadProgramState(chunk), "a fresh instance refuses the program");
-		require(second->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f) == target, "restoring a program changed the program number");
+		require(second->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f) == target,
+		        "restoring a program changed the program number");
 		std::vector<uint8_t> again;
-		require(second->saveProgramState(again) && again == chunk, "the program saved after restoring differs from the one restored");
+		require(second->saveProgramState(again) && again == chunk,
+		        "the program saved after restoring differs from the one restored");
 	}
 
 	void blockSizes(const Options& options)
 	{
 		auto plugin = loadAndSetUp(options, kRate, kLargestBlock);
-		for (int32_t size : {1, 2, 3, 5, 7, 16, 31, 64, 100, 127, 128, 255, 256, 441, 512, 1000, 1023, 1024, 2047, 4095, 4096})
+		for (int32_t size :
+		     {1, 2, 3, 5, 7, 16, 31, 64, 100, 127, 128, 255, 256, 441, 512, 1000, 1023, 1024, 2047, 4095, 4096})
 		{
 			const std::string where = "blocks of " + std::to_string(size);
 			require(playChord(*plugin, size, kRate, 0.05, where) > 0.0f, where + ": silent");
@@ -309,7 +314,8 @@ namespace
 			++block;
 		require(block < maxBlocks, "still sounding 30 s after the last note ended");
 		for (int i = 0; i < 100; ++i)
-			require(checkedPeak(render(*plugin, {}, kBlockSize), "after the release") == 0.0f, "output returns after silence");
+			require(checkedPeak(render(*plugin, {}, kBlockSize), "after the release") == 0.0f,
+			        "output returns after silence");
 	}
 
 	int usageError(const std::string& text)

@@ -64,7 +64,8 @@ namespace factory
 		          {Src(w::Piano, 92, struck(58, 34)).velocity(36), Src(w::Piano1_86, 84, struck(64, 34)).keyTime(-12),
 		           Src(w::MelloPad, 70, held(48, 52)), Src(w::Sin1st, 64, held(40, 50)).octave(-1)}),
 		    Patch("Hammer Pno", Pluck,
-		          {Src(w::PianoNoise, 86, struck(35, 20)).velocity(24), Src(w::Piano3_88, 92, struck(62, 30)).velocity(14)}),
+		          {Src(w::PianoNoise, 86, struck(35, 20)).velocity(24),
+		           Src(w::Piano3_88, 92, struck(62, 30)).velocity(14)}),
 		    Patch("Toy Piano", Pluck,
 		          {Src(w::Glocken_66, 80, struck(36, 25)).octave(1), Src(w::Piano1_45, 88, struck(44, 25)).octave(1)}),
 
@@ -79,25 +80,28 @@ namespace factory
 		    Patch("Chorus EP", Pluck,
 		          {Src(w::EPiano1_94, 86, struck(68, 34)).cents(-6).velocity(28),
 		           Src(w::EPiano1_153, 86, struck(68, 34)).cents(7).velocity(28),
-		           Src(w::Tine_67, 72, struck(38, 28)).octave(1).velocity(30, Linear), Src(w::Sin1st, 60, struck(60, 30)).octave(-1)}),
+		           Src(w::Tine_67, 72, struck(38, 28)).octave(1).velocity(30, Linear),
+		           Src(w::Sin1st, 60, struck(60, 30)).octave(-1)}),
 		    Patch("Tremolo EP", Pluck,
 		          {lowSine(-20), Src(w::EPiano2_48, 90, struck(66, 34)), lowSine(-21),
 		           Src(w::EPiano2_154, 88, struck(66, 34)).cents(5)})
 		        .ringMod12(true)
 		        .ringMod34(true),
-		    Patch("Trem Wurly", Pluck,
-		          {lowSine(-18), Src(w::EPiano3_155, 92, struck(60, 30)).velocity(20, Linear)})
+		    Patch("Trem Wurly", Pluck, {lowSine(-18), Src(w::EPiano3_155, 92, struck(60, 30)).velocity(20, Linear)})
 		        .ringMod12(true)
 		        .louder(-2),
 		    Patch("Dual Clav", Pluck,
 		          {Src(w::Clavi_50, 88, struck(42, 18)).cents(-6), Src(w::Clavi_156, 88, struck(42, 18)).cents(6),
-		           Src(w::Clavi_97, 78, struck(34, 18)).octave(1), Src(w::PianoNoise, 60, struck(20, 10)).velocity(36)}),
+		           Src(w::Clavi_97, 78, struck(34, 18)).octave(1),
+		           Src(w::PianoNoise, 60, struck(20, 10)).velocity(36)}),
 		    Patch("FM Piano", Pluck,
-		          {Src(w::Sin1st, 80, struck(50, 30)).octave(2).noVibrato(), Src(w::Sin1st, 94, struck(62, 32)).velocity(20)})
+		          {Src(w::Sin1st, 80, struck(50, 30)).octave(2).noVibrato(),
+		           Src(w::Sin1st, 94, struck(62, 32)).velocity(20)})
 		        .ringMod12(),
 		    Patch("Glass EP", Pluck,
-		          {Src(w::Sin4th, 74, struck(40, 30)).octave(1).velocity(30), Src(w::EPiano1_47, 90, struck(64, 34)).velocity(28),
-		           Src(w::Tine_168, 66, struck(34, 28)).octave(2), Src(w::Sin1st, 70, struck(60, 32))}),
+		          {Src(w::Sin4th, 74, struck(40, 30)).octave(1).velocity(30),
+		           Src(w::EPiano1_47, 90, struck(64, 34)).velocity(28), Src(w::Tine_168, 66, struck(34, 28)).octave(2),
+		           Src(w::Sin1st, 70, struck(60, 32))}),
 
 		    plucked("Clavi", w::Clavi_50, w::Clavi_97, 44, kClavTouch),
 		    plucked("Funk Clav", w::Clavi_156, w::Clavi_191, 38, kClavTouch),
@@ -113,7 +117,8 @@ namespace factory
 		          {Src(w::Clavi_50, 86, struck(40, 20)).velocity(20), Src(w::EPiano1_47, 86, struck(64, 32))}),
 		    Patch("Harpsi 8+4", Pluck,
 		          {Src(w::Harpsichord_98, 86, struck(52, 18)), Src(w::Harpsichord_157, 80, struck(48, 18)).octave(1),
-		           Src(w::Harpsichord_158, 76, struck(50, 18)).cents(-5), Src(w::PianoNoise, 64, struck(20, 10)).velocity(36)}),
+		           Src(w::Harpsichord_158, 76, struck(50, 18)).cents(-5),
+		           Src(w::PianoNoise, 64, struck(20, 10)).velocity(36)}),
 
 		    Patch("Synth Pno", Pluck,
 		          {Src(w::Saw5, 86, struck(48, 30)).velocity(20), Src(w::Square2, 80, struck(54, 30)).cents(7)}),
@@ -123,8 +128,7 @@ namespace factory
 		          {Src(w::Saw3, 82, adsr(10, 50, 40, 34)).cents(-5), Src(w::Saw3, 82, adsr(10, 50, 40, 34)).cents(5)}),
 		    Patch("Pluck Keys", Pluck,
 		          {Src(w::Square3, 88, struck(40, 26)).velocity(18), Src(w::Triangle, 86, struck(56, 30)).octave(-1)}),
-		    Patch("Organ Keys", Lead,
-		          {Src(w::DrawBar1, 84, held(12, 20)), Src(w::EPiano1_47, 80, struck(60, 30))}),
+		    Patch("Organ Keys", Lead, {Src(w::DrawBar1, 84, held(12, 20)), Src(w::EPiano1_47, 80, struck(60, 30))}),
 		    Patch("Vibe Keys", Pluck,
 		          {Src(w::Vibe_51, 90, struck(62, 40)).velocity(28), Src(w::EPiano1_47, 80, struck(64, 34))})
 		        .lfo(36)
@@ -134,34 +138,39 @@ namespace factory
 		          {Src(w::Tine_67, 92, struck(58, 40)).velocity(28), Src(w::Bell, 76, struck(48, 40)).octave(1)}),
 		    Patch("Air Piano", Pluck,
 		          {Src(w::Piano, 90, struck(58, 40)).velocity(36), Src(w::Piano1_86, 82, struck(66, 40)),
-		           Src(w::WhiteNoiseLoop, 50, adsr(30, 40, 10, 30)).velocity(-10), Src(w::StringPad, 62, held(44, 50))}),
+		           Src(w::WhiteNoiseLoop, 50, adsr(30, 40, 10, 30)).velocity(-10),
+		           Src(w::StringPad, 62, held(44, 50))}),
 		    Patch("Dark Grand", Pluck,
-		          {Src(w::Piano, 86, struck(56, 32)).velocity(24, Steep), Src(w::Piano1_45, 92, struck(66, 34)).cents(2)}),
+		          {Src(w::Piano, 86, struck(56, 32)).velocity(24, Steep),
+		           Src(w::Piano1_45, 92, struck(66, 34)).cents(2)}),
 		    Patch("Hard Grand", Pluck,
 		          {Src(w::Piano, 96, struck(60, 30)).velocity(10), Src(w::Piano3_90, 88, struck(60, 32)).cents(4)}),
 		    Patch("Octave Pno", Pluck,
 		          {Src(w::Piano, 90, struck(58, 30)).velocity(36), Src(w::Piano1_86, 84, struck(64, 32)),
-		           Src(w::Piano, 80, struck(54, 30)).velocity(36).octave(1), Src(w::Piano2_87, 76, struck(58, 32)).octave(1)}),
+		           Src(w::Piano, 80, struck(54, 30)).velocity(36).octave(1),
+		           Src(w::Piano2_87, 76, struck(58, 32)).octave(1)}),
 		    Patch("Wide Pno", Pluck,
-		          {Src(w::Piano, 90, struck(58, 30)).velocity(36).cents(-4), Src(w::Piano1_86, 84, struck(66, 32)).cents(-3),
-		           Src(w::Piano, 90, struck(58, 30)).velocity(36).cents(4), Src(w::Piano2_89, 84, struck(66, 32)).cents(3)}),
-		    Patch("EP Pad", Pad,
-		          {Src(w::EPiano1_47, 88, struck(66, 40)), Src(w::MelloPad, 76, held(46, 50)).cents(6)}),
+		          {Src(w::Piano, 90, struck(58, 30)).velocity(36).cents(-4),
+		           Src(w::Piano1_86, 84, struck(66, 32)).cents(-3),
+		           Src(w::Piano, 90, struck(58, 30)).velocity(36).cents(4),
+		           Src(w::Piano2_89, 84, struck(66, 32)).cents(3)}),
+		    Patch("EP Pad", Pad, {Src(w::EPiano1_47, 88, struck(66, 40)), Src(w::MelloPad, 76, held(46, 50)).cents(6)}),
 		    Patch("Stage EP", Pluck,
-		          {Src(w::EPiano3_49, 92, struck(64, 32)).velocity(22, Linear), Src(w::Tine_67, 76, struck(40, 28)).octave(1)}),
-		    Patch("Smooth EP", Pluck,
-		          {Src(w::EPiano1_47, 92, struck(70, 38)), Src(w::Sin1st, 76, struck(66, 38))})
+		          {Src(w::EPiano3_49, 92, struck(64, 32)).velocity(22, Linear),
+		           Src(w::Tine_67, 76, struck(40, 28)).octave(1)}),
+		    Patch("Smooth EP", Pluck, {Src(w::EPiano1_47, 92, struck(70, 38)), Src(w::Sin1st, 76, struck(66, 38))})
 		        .louder(-4),
-		    Patch("Harp Piano", Pluck,
-		          {Src(w::Harp_68, 88, struck(56, 36)), Src(w::Piano1_86, 84, struck(62, 34))})
+		    Patch("Harp Piano", Pluck, {Src(w::Harp_68, 88, struck(56, 36)), Src(w::Piano1_86, 84, struck(62, 34))})
 		        .louder(-2),
 		    Patch("Pianet", Pluck,
 		          {Src(w::EPiano3_155, 92, struck(46, 20)).velocity(18), Src(w::Clavi_50, 70, struck(36, 18))}),
 		    Patch("Keys Split", Pluck,
-		          {Src(w::Piano, 90, struck(58, 30)).velocity(36).keyLevel(-20), Src(w::EPiano1_47, 88, struck(64, 32)).keyLevel(20)})
+		          {Src(w::Piano, 90, struck(58, 30)).velocity(36).keyLevel(-20),
+		           Src(w::EPiano1_47, 88, struck(64, 32)).keyLevel(20)})
 		        .keyCurve(3),
 		    Patch("Velo Keys", Pluck,
-		          {Src(w::EPiano1_47, 90, struck(64, 32)).velocity(-30), Src(w::Piano, 96, struck(58, 30)).velocity(36, Linear)})
+		          {Src(w::EPiano1_47, 90, struck(64, 32)).velocity(-30),
+		           Src(w::Piano, 96, struck(58, 30)).velocity(36, Linear)})
 		        .louder(3),
 		    Patch("Ghost Keys", Pad,
 		          {Src(w::EPiano2_48, 84, adsr(34, 60, 40, 50)), Src(w::Voice1, 66, held(48, 52)).cents(5)}),

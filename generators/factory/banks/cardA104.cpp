@@ -70,12 +70,15 @@ namespace factory
 		           Src(w::DigiBass1_192, 94, adsr(0, 46, 40, 18)).octave(-1).noVibrato()})
 		        .ringMod12(),
 		    Patch("Bass Drop", Pluck,
-		          {Src(w::SynthBass_113, 92, adsr(0, 48, 40, 18)).octave(-1), Src(w::Sin1st, 84, adsr(0, 52, 50, 18)).octave(-2)})
+		          {Src(w::SynthBass_113, 92, adsr(0, 48, 40, 18)).octave(-1),
+		           Src(w::Sin1st, 84, adsr(0, 52, 50, 18)).octave(-2)})
 		        .autoBend(30, 24),
 		    Patch("Bass+Harm", Pluck,
-		          {Src(w::PullBass_105, 94, adsr(0, 52, 30, 20)).octave(-1), Src(w::BassHarmo, 72, struck(34, 20)).octave(1)}),
+		          {Src(w::PullBass_105, 94, adsr(0, 52, 30, 20)).octave(-1),
+		           Src(w::BassHarmo, 72, struck(34, 20)).octave(1)}),
 		    Patch("Fuzz Bass", Pluck,
-		          {Src(w::FuzzMute, 86, struck(40, 18)).octave(-1), Src(w::Saw1, 90, adsr(0, 50, 40, 18)).octave(-1).noVibrato()}),
+		          {Src(w::FuzzMute, 86, struck(40, 18)).octave(-1),
+		           Src(w::Saw1, 90, adsr(0, 50, 40, 18)).octave(-1).noVibrato()}),
 		    Patch("Stick Bass", Pluck,
 		          {Src(w::RoundBass_107, 94, adsr(0, 48, 20, 18)).octave(-1), Src(w::Tine_67, 70, struck(28, 18))}),
 
@@ -107,8 +110,7 @@ namespace factory
 		          {Src(w::Square2, 90, adsr(8, 54, 86, 28)), Src(w::Saw4, 84, adsr(8, 54, 80, 28)).noVibrato()})
 		        .lfo(50, Square)
 		        .vibrato(20),
-		    Patch("Sample&Hld", Lead,
-		          {Src(w::Square3, 88, adsr(8, 54, 86, 28)), Src(w::Saw6, 86, adsr(8, 54, 80, 28))})
+		    Patch("Sample&Hld", Lead, {Src(w::Square3, 88, adsr(8, 54, 86, 28)), Src(w::Saw6, 86, adsr(8, 54, 80, 28))})
 		        .lfo(40, Random)
 		        .vibrato(22)
 		        .louder(-2),
@@ -120,29 +122,32 @@ namespace factory
 		          {Src(w::PanFluteAttack, 80, struck(30, 20)), Src(w::Square4, 90, adsr(10, 54, 84, 30))})
 		        .vibratoDelay(40),
 		    Patch("Brass Lead", Lead,
-		          {Src(w::Brass_147, 90, adsr(18, 54, 84, 28)).velocity(20), Src(w::Saw4, 84, adsr(20, 54, 80, 28)).cents(6)})
+		          {Src(w::Brass_147, 90, adsr(18, 54, 84, 28)).velocity(20),
+		           Src(w::Saw4, 84, adsr(20, 54, 80, 28)).cents(6)})
 		        .autoBend(-20, 22, 16),
 		    Patch("Oct Lead", Lead,
 		          {Src(w::Saw3, 88, adsr(8, 54, 86, 28)), Src(w::Saw3, 82, adsr(8, 54, 82, 28)).octave(1).cents(4),
-		           Src(w::Square2, 80, adsr(8, 54, 80, 28)).octave(-1), Src(w::Saw7, 76, adsr(8, 54, 78, 28)).cents(-6)})
+		           Src(w::Square2, 80, adsr(8, 54, 80, 28)).octave(-1),
+		           Src(w::Saw7, 76, adsr(8, 54, 78, 28)).cents(-6)})
 		        .bendRange(7),
 		});
 		const Timbre timbres[] = {
 		    {"Bass", Pluck, Src(w::PullBass_105, 94, adsr(0, 54, 30, 20)).octave(-1).noVibrato(),
 		     Src(w::RoundBass_60, 84, adsr(0, 58, 40, 20)).octave(-2).noVibrato()},
-		    {"Lead", Lead, Src(w::Saw2, 90, adsr(8, 54, 86, 28)).cents(-5), Src(w::Square2, 86, adsr(8, 54, 80, 28)).cents(5)},
+		    {"Lead", Lead, Src(w::Saw2, 90, adsr(8, 54, 86, 28)).cents(-5),
+		     Src(w::Square2, 86, adsr(8, 54, 80, 28)).cents(5)},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
 
 		// A bass for the left hand below C3, a lead above it one note at a time.
 		const char* const bassAndLead[][3] = {
-		    {"Bass|Lead", "Finger Bs", "Saw Lead"},  {"Slap|Lead", "Slap Bass", "Sync Lead"},
-		    {"Synth|Sq", "Synth Bass", "Sq Lead"},   {"Fretl|Sax", "Fretless", "Reed Lead"},
-		    {"Acid|Ring", "Acid Bass", "Ring Lead"}, {"Upright|W", "Upright Bs", "Whistle"},
-		    {"Sub|Fat", "Sub Bass", "Fat Lead"},     {"Pick|Gtr", "Pick Bass", "Guitar Ld"},
+		    {"Bass|Lead", "Finger Bs", "Saw Lead"},   {"Slap|Lead", "Slap Bass", "Sync Lead"},
+		    {"Synth|Sq", "Synth Bass", "Sq Lead"},    {"Fretl|Sax", "Fretless", "Reed Lead"},
+		    {"Acid|Ring", "Acid Bass", "Ring Lead"},  {"Upright|W", "Upright Bs", "Whistle"},
+		    {"Sub|Fat", "Sub Bass", "Fat Lead"},      {"Pick|Gtr", "Pick Bass", "Guitar Ld"},
 		    {"Round|Dig", "Round Bass", "Digi Lead"}, {"Wow|Glide", "Wow Bass", "Glide Lead"},
-		    {"Bass|Voice", "Ac Bass", "Voice Lead"}, {"Ring|Oct", "Ring Bass", "Oct Lead"},
+		    {"Bass|Voice", "Ac Bass", "Voice Lead"},  {"Ring|Oct", "Ring Bass", "Oct Lead"},
 		};
 		for (const auto& [name, bass, lead] : bassAndLead)
 			bank.split(name, Part(bass), Part(lead).voices(1), C3);
@@ -156,10 +161,10 @@ namespace factory
 		bank.velocitySwitch("Lead Velo", "Pipe Lead", "Screamer");
 		bank.velocitySwitch("Pick Velo", "Pick+Mute", "Pick Bass");
 		bank.multi("Duo 1+2", {Part("Finger Bs").channel(1), Part("Saw Lead").channel(2)});
-		bank.multi("Bass 1-4", {Part("Finger Bs").channel(1), Part("Slap Bass").channel(2), Part("Synth Bass").channel(3),
-		                        Part("Fretless").channel(4)});
-		bank.multi("Lead 1-4", {Part("Saw Lead").channel(1), Part("Sq Lead").channel(2), Part("Sync Lead").channel(3).left(),
-		                        Part("Solo Synth").channel(4).right()});
+		bank.multi("Bass 1-4", {Part("Finger Bs").channel(1), Part("Slap Bass").channel(2),
+		                        Part("Synth Bass").channel(3), Part("Fretless").channel(4)});
+		bank.multi("Lead 1-4", {Part("Saw Lead").channel(1), Part("Sq Lead").channel(2),
+		                        Part("Sync Lead").channel(3).left(), Part("Solo Synth").channel(4).right()});
 		bank.multi("Mono Bass", {Part("Bass").voices(1).keys(0, C3 - 1), Part("Lead Bend").voices(1).keys(C3, 127)});
 		bank.multi("Stereo Ld", {Part("Lead").left().tune(-4), Part("Lead Wide").right().tune(4)});
 		bank.multi("Oct Bass", {Part("Bass").level(88), Part("Bass Oct").level(84)});

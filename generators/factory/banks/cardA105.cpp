@@ -63,34 +63,42 @@ namespace factory
 		    rotary("Fast Rotor", w::RockOrgan1, w::DrawBar1, -12),
 		    rotary("Rock Rotor", w::RockOrgan2, w::RockOrgan1, -14),
 		    Patch("Pipe Organ", Lead,
-		          {Src(w::PipeOrgan1, 90, held(14, 40)).velocity(0), Src(w::PipeOrgan2, 86, held(16, 40)).octave(-1).velocity(0),
-		           Src(w::PipeOrgan3_183, 80, held(18, 40)).octave(1).velocity(0), Src(w::Sin1st, 78, held(20, 40)).octave(-2).velocity(0)}),
+		          {Src(w::PipeOrgan1, 90, held(14, 40)).velocity(0),
+		           Src(w::PipeOrgan2, 86, held(16, 40)).octave(-1).velocity(0),
+		           Src(w::PipeOrgan3_183, 80, held(18, 40)).octave(1).velocity(0),
+		           Src(w::Sin1st, 78, held(20, 40)).octave(-2).velocity(0)}),
 		    Patch("Church", Lead,
-		          {Src(w::PipeOrgan3_184, 90, held(16, 46)).velocity(0), Src(w::PipeOrgan1, 86, held(18, 46)).semitones(19).velocity(0),
-		           Src(w::PipeOrgan2, 84, held(18, 46)).octave(-1).velocity(0), Src(w::Sin1st, 80, held(20, 46)).octave(-2).velocity(0)}),
-		    Patch("Flute Stop", Pad,
-		          {Src(w::PipeOrgan3_183, 90, held(16, 40)).velocity(0), Src(w::Panflute, 80, held(18, 40)).velocity(0)}),
+		          {Src(w::PipeOrgan3_184, 90, held(16, 46)).velocity(0),
+		           Src(w::PipeOrgan1, 86, held(18, 46)).semitones(19).velocity(0),
+		           Src(w::PipeOrgan2, 84, held(18, 46)).octave(-1).velocity(0),
+		           Src(w::Sin1st, 80, held(20, 46)).octave(-2).velocity(0)}),
+		    Patch(
+		        "Flute Stop", Pad,
+		        {Src(w::PipeOrgan3_183, 90, held(16, 40)).velocity(0), Src(w::Panflute, 80, held(18, 40)).velocity(0)}),
 		    Patch("Reed Stop", Lead,
 		          {Src(w::PipeOrgan2, 88, held(14, 40)).velocity(0), Src(w::Oboe_118, 82, held(14, 40)).velocity(0)}),
 		    Patch("Positive", Lead,
-		          {Src(w::PipeOrgan3_184, 88, held(10, 30)).velocity(0), Src(w::Sin2nd, 82, held(10, 30)).octave(1).velocity(0)}),
+		          {Src(w::PipeOrgan3_184, 88, held(10, 30)).velocity(0),
+		           Src(w::Sin2nd, 82, held(10, 30)).octave(1).velocity(0)}),
 		    Patch("Plenum", Lead,
-		          {Src(w::PipeOrgan1, 88, held(16, 48)).velocity(0), Src(w::PipeOrgan2, 86, held(16, 48)).octave(1).velocity(0),
-		           Src(w::PipeOrgan3_183, 84, held(16, 48)).semitones(19).velocity(0), Src(w::PipeOrgan3_184, 84, held(16, 48)).octave(-1).velocity(0)}),
-		    Patch("Calliope", Lead,
-		          {Src(w::Flute, 88, held(10, 20)), Src(w::PanFluteLoop, 84, held(12, 20)).octave(1)})
+		          {Src(w::PipeOrgan1, 88, held(16, 48)).velocity(0),
+		           Src(w::PipeOrgan2, 86, held(16, 48)).octave(1).velocity(0),
+		           Src(w::PipeOrgan3_183, 84, held(16, 48)).semitones(19).velocity(0),
+		           Src(w::PipeOrgan3_184, 84, held(16, 48)).octave(-1).velocity(0)}),
+		    Patch("Calliope", Lead, {Src(w::Flute, 88, held(10, 20)), Src(w::PanFluteLoop, 84, held(12, 20)).octave(1)})
 		        .lfo(30)
 		        .vibrato(20),
 		    Patch("Harmonium", Lead,
-		          {Src(w::Accordion_133, 88, held(24, 30)).velocity(0), Src(w::PipeOrgan2, 82, held(26, 30)).velocity(0)}),
+		          {Src(w::Accordion_133, 88, held(24, 30)).velocity(0),
+		           Src(w::PipeOrgan2, 82, held(26, 30)).velocity(0)}),
 		    Patch("Street Org", Lead,
 		          {Src(w::Accordion_133, 86, held(8, 18)), Src(w::Square5, 82, held(8, 18)).cents(12)}),
 		    Patch("Org+Piano", Pluck,
 		          {Src(w::DrawBar1, 84, held(6, 16)).velocity(0), Src(w::Piano, 90, struck(58, 30)).velocity(20)}),
 		    Patch("Org Bass", Pluck,
-		          {Src(w::DrawBar2, 92, held(4, 12)).octave(-1).velocity(0), Src(w::Sin1st, 86, held(4, 12)).octave(-2).velocity(0)}),
-		    Patch("Org Pad", Pad,
-		          {Src(w::DrawBar2, 86, held(40, 50)), Src(w::StringPad, 82, held(44, 50)).cents(6)}),
+		          {Src(w::DrawBar2, 92, held(4, 12)).octave(-1).velocity(0),
+		           Src(w::Sin1st, 86, held(4, 12)).octave(-2).velocity(0)}),
+		    Patch("Org Pad", Pad, {Src(w::DrawBar2, 86, held(40, 50)), Src(w::StringPad, 82, held(44, 50)).cents(6)}),
 
 		    choir("Choir", w::Voice1, w::Voice2, 40),
 		    choir("Aahs", w::VoiceLoop, w::Voice1, 34),
@@ -99,25 +107,24 @@ namespace factory
 		    choir("Girls", w::Voice2, w::Voice1, 34, 1),
 		    choir("Heaven", w::VoiceLoop, w::Sin2nd, 52),
 		    choir("Chant", w::Voice1, w::Voice1, 30, -1),
-		    Patch("Vox Humana", Pad,
-		          {Src(w::Voice2, 88, held(30, 40)), Src(w::PipeOrgan2, 82, held(30, 40))})
+		    Patch("Vox Humana", Pad, {Src(w::Voice2, 88, held(30, 40)), Src(w::PipeOrgan2, 82, held(30, 40))})
 		        .vibrato(20)
 		        .lfo(20),
 		    Patch("Scat Voice", Lead,
 		          {Src(w::Voice, 92, struck(44, 24)).velocity(20), Src(w::Voice1, 84, adsr(8, 50, 60, 26))})
 		        .autoBend(-20, 24),
-		    Patch("Whisper", Pad,
-		          {Src(w::WhiteNoiseLoop, 64, held(34, 44)), Src(w::VoiceLoop, 88, held(40, 46))}),
+		    Patch("Whisper", Pad, {Src(w::WhiteNoiseLoop, 64, held(34, 44)), Src(w::VoiceLoop, 88, held(40, 46))}),
 		    Patch("Choir+Org", Pad,
 		          {Src(w::Voice1, 86, held(38, 48)), Src(w::Voice2, 84, held(40, 48)).cents(5),
-		           Src(w::PipeOrgan1, 82, held(16, 44)).velocity(0), Src(w::PipeOrgan2, 80, held(18, 44)).octave(-1).velocity(0)}),
-		    Patch("Vocoder", Lead,
-		          {Src(w::Voice1, 100, held(10, 26)), Src(w::Saw3, 92, held(8, 26))})
-		        .ringMod12(),
+		           Src(w::PipeOrgan1, 82, held(16, 44)).velocity(0),
+		           Src(w::PipeOrgan2, 80, held(18, 44)).octave(-1).velocity(0)}),
+		    Patch("Vocoder", Lead, {Src(w::Voice1, 100, held(10, 26)), Src(w::Saw3, 92, held(8, 26))}).ringMod12(),
 		});
 		const Timbre timbres[] = {
-		    {"Organ", Lead, Src(w::DrawBar1, 90, held(6, 14)).velocity(0), Src(w::Sin1st, 84, held(6, 14)).octave(1).velocity(0)},
-		    {"Pipe", Lead, Src(w::PipeOrgan2, 88, held(14, 40)).velocity(0), Src(w::PipeOrgan3_183, 84, held(16, 40)).octave(1).velocity(0)},
+		    {"Organ", Lead, Src(w::DrawBar1, 90, held(6, 14)).velocity(0),
+		     Src(w::Sin1st, 84, held(6, 14)).octave(1).velocity(0)},
+		    {"Pipe", Lead, Src(w::PipeOrgan2, 88, held(14, 40)).velocity(0),
+		     Src(w::PipeOrgan3_183, 84, held(16, 40)).octave(1).velocity(0)},
 		    {"Choir", Pad, Src(w::Voice2, 88, held(38, 48)), Src(w::VoiceLoop, 84, held(40, 48)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
@@ -141,13 +148,13 @@ namespace factory
 		bank.layer("Organ Oct", "Organ", "Organ Oct");
 		bank.velocitySwitch("Org Velo", "Soft Bars", "Rock Organ");
 		bank.velocitySwitch("Choir Velo", "Oohs", "Aahs");
-		bank.multi("2 Manuals", {Part("Soft Bars").channel(1), Part("Jazz Organ").channel(2),
-		                         Part("Org Bass").channel(3)});
-		bank.multi("Pipe 3 Man", {Part("Flute Stop").channel(1), Part("Reed Stop").channel(2),
-		                          Part("Plenum").channel(3)});
+		bank.multi("2 Manuals",
+		           {Part("Soft Bars").channel(1), Part("Jazz Organ").channel(2), Part("Org Bass").channel(3)});
+		bank.multi("Pipe 3 Man",
+		           {Part("Flute Stop").channel(1), Part("Reed Stop").channel(2), Part("Plenum").channel(3)});
 		bank.multi("Stereo Org", {Part("Rotary").left(), Part("Slow Rotor").right()});
-		bank.multi("Choir 4", {Part("Male Choir").keys(0, C4 - 1), Part("Choir").keys(C4, 127),
-		                       Part("Heaven").level(70)});
+		bank.multi("Choir 4",
+		           {Part("Male Choir").keys(0, C4 - 1), Part("Choir").keys(C4, 127), Part("Heaven").level(70)});
 		bank.multi("Mass", {Part("Church").level(84), Part("Choir").level(84), Part("Heaven").level(78)});
 		bank.multi("Fair", {Part("Calliope").keys(C4, 127), Part("Street Org").keys(0, C4 - 1)});
 		bank.multi("Combo Band", {Part("Combo").channel(1), Part("Transistr").channel(2), Part("Org Bass").channel(3)});

@@ -13,9 +13,10 @@ namespace factory
 		// A mallet: the bar's tone and a brighter overtone that dies first.
 		Patch mallet(const char* name, w::Wave bar, w::Wave overtone, int decay, int overtoneInterval)
 		{
-			return Patch(name, Pluck,
-			             {Src(bar, 94, struck(decay, decay - 14)).velocity(34).keyTime(-10),
-			              Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, Linear)});
+			return Patch(
+			    name, Pluck,
+			    {Src(bar, 94, struck(decay, decay - 14)).velocity(34).keyTime(-10),
+			     Src(overtone, 78, struck(decay - 12, decay - 20)).semitones(overtoneInterval).velocity(30, Linear)});
 		}
 
 		// A ring-modulated bell: a sine times a sine `interval` semitones (and cents) above, plus a
@@ -51,30 +52,30 @@ namespace factory
 		    mallet("Wood Block", w::LogDrum_128, w::Sin2nd, 26, 24),
 		    mallet("Tine Mallt", w::Tine_166, w::Tine_168, 52, 12),
 		    Patch("Tub Bells", Pluck,
-		          {Src(w::TubeBell_169, 94, struck(68, 56)).velocity(18), Src(w::TubeBell_170, 84, struck(62, 54)).semitones(12).cents(6)}),
+		          {Src(w::TubeBell_169, 94, struck(68, 56)).velocity(18),
+		           Src(w::TubeBell_170, 84, struck(62, 54)).semitones(12).cents(6)}),
 		    Patch("Chimes", Pluck,
 		          {Src(w::TubeBell_171, 92, struck(66, 56)), Src(w::Bell, 82, struck(60, 52)).octave(1)}),
 		    Patch("Church Bel", Pluck,
 		          {Src(w::TubeBell_169, 92, struck(74, 64)).octave(-1), Src(w::Bell, 84, struck(70, 60)).cents(-8),
-		           Src(w::Sin1st, 84, struck(78, 66)).octave(-2), Src(w::OrientalBell_121, 78, struck(64, 58)).semitones(15)}),
+		           Src(w::Sin1st, 84, struck(78, 66)).octave(-2),
+		           Src(w::OrientalBell_121, 78, struck(64, 58)).semitones(15)}),
 		    Patch("Bell", Pluck,
 		          {Src(w::Bell, 94, struck(66, 56)).velocity(18), Src(w::Sin1st, 80, struck(60, 50)).octave(2)}),
-		    Patch("Temple Bel", Pluck,
-		          {Src(w::OrientalBell_121, 94, struck(70, 60)), Src(w::OrientalBell_122, 84, struck(64, 56)).cents(10)}),
+		    Patch(
+		        "Temple Bel", Pluck,
+		        {Src(w::OrientalBell_121, 94, struck(70, 60)), Src(w::OrientalBell_122, 84, struck(64, 56)).cents(10)}),
 		    Patch("Gamelan", Pluck,
-		          {Src(w::OrientalBell_122, 92, struck(56, 46)), Src(w::Kalimba_179, 84, struck(50, 40)).semitones(5).cents(-14)}),
+		          {Src(w::OrientalBell_122, 92, struck(56, 46)),
+		           Src(w::Kalimba_179, 84, struck(50, 40)).semitones(5).cents(-14)}),
 		    Patch("Music Box", Pluck,
 		          {Src(w::Glocken_164, 92, struck(54, 44)).octave(1), Src(w::Sin1st, 82, struck(48, 40)).octave(2)}),
 		    Patch("Crystal", Pluck,
 		          {Src(w::Sin4th, 88, struck(60, 52)).octave(1), Src(w::Glocken_164, 88, struck(56, 48)).cents(8),
 		           Src(w::Sin8th, 76, struck(50, 44)).octave(1), Src(w::Bell, 80, struck(62, 52))}),
-		    Patch("Vibe Trem", Pluck,
-		          {lowSine(-18), Src(w::Vibe_51, 94, struck(60, 46)).velocity(20)})
-		        .ringMod12(true),
-		    Patch("Mallet Pad", Pad,
-		          {Src(w::Vibe_99, 90, struck(58, 46)), Src(w::MelloPad, 82, held(46, 52))}),
-		    Patch("Bell Pad", Pad,
-		          {Src(w::Bell, 88, struck(64, 56)), Src(w::StringPad, 84, held(48, 54)).cents(6)}),
+		    Patch("Vibe Trem", Pluck, {lowSine(-18), Src(w::Vibe_51, 94, struck(60, 46)).velocity(20)}).ringMod12(true),
+		    Patch("Mallet Pad", Pad, {Src(w::Vibe_99, 90, struck(58, 46)), Src(w::MelloPad, 82, held(46, 52))}),
+		    Patch("Bell Pad", Pad, {Src(w::Bell, 88, struck(64, 56)), Src(w::StringPad, 84, held(48, 54)).cents(6)}),
 		    ringBell("Ring Bell", 17, 10, 62, w::Bell),
 		    ringBell("Gong Bell", 6, -20, 70, w::TubeBell_170),
 		    ringBell("Metal Bar", 27, 14, 52, w::Xylophone_172),
@@ -83,7 +84,8 @@ namespace factory
 		    ringBell("Bowl", 14, -30, 74, w::OrientalBell_121),
 		});
 		const Timbre timbres[] = {
-		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30), Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
+		    {"Vibe", Pluck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30),
+		     Src(w::Vibe_159, 82, struck(50, 40)).octave(1)},
 		    {"Mrmba", Pluck, Src(w::Marimba_69, 94, struck(44, 34)), Src(w::Marimba_69, 84, struck(40, 30)).octave(1)},
 		    {"Bells", Pluck, Src(w::TubeBell_169, 92, struck(64, 54)), Src(w::Bell, 84, struck(60, 52)).cents(6), -2},
 		    {"Glass", Pluck, Src(w::Glocken_164, 92, struck(56, 46)), Src(w::Sin4th, 82, struck(52, 44)).octave(1), -1},
@@ -113,8 +115,8 @@ namespace factory
 		bank.multi("Perc 4 Zn", {Part("Log Drum").keys(0, C3 - 1), Part("Marimba").keys(C3, C4 - 1),
 		                         Part("Vibes").keys(C4, C5 - 1), Part("Glocken").keys(C5, 127)});
 		bank.multi("Stereo Vib", {Part("Vibes").left(), Part("Vibe Trem").right()});
-		bank.multi("Bell Tower", {Part("Church Bel").keys(0, C4 - 1), Part("Tub Bells").keys(C4, 127),
-		                          Part("Bells Echo").level(70)});
+		bank.multi("Bell Tower",
+		           {Part("Church Bel").keys(0, C4 - 1), Part("Tub Bells").keys(C4, 127), Part("Bells Echo").level(70)});
 		bank.multi("Music Box", {Part("Music Box").level(88), Part("Celesta").level(84).transpose(12)});
 		bank.multi("Metal Work", {Part("Anvil").keys(0, C4 - 1), Part("Metal Bar").keys(C4, 127)});
 		bank.multi("Latin Perc", {Part("Log Drum").keys(0, C4 - 1), Part("Wood Block").keys(C4, 127)});

@@ -58,7 +58,8 @@ namespace factory
 		           Src(w::AcSnare, 92, struck(36, 30)).fixed(66).keyLevel(50)})
 		        .keyCurve(4),
 		    Patch("Shaker", Hit,
-		          {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30), Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
+		          {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30),
+		           Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
 		    Patch("Zap", Hit,
 		          {Src(w::Sin1st, 94, struck(34, 20)).octave(1), Src(w::Square3, 84, struck(30, 20)).octave(1)})
 		        .autoBend(45, 30)
@@ -69,10 +70,12 @@ namespace factory
 		    Patch("Bomb Drop", Lead,
 		          {Src(w::Sin1st, 94, adsr(0, 70, 60, 40)).octave(1), Src(w::WhiteNoiseLoop, 70, adsr(40, 70, 40, 40))})
 		        .autoBend(50, 80),
-		    Patch("Wind", Pad,
-		          {Src(w::WhiteNoiseLoop, 88, held(56, 60)).pressureLevel(-20), Src(w::OmnibusLoop5, 76, held(60, 60))}),
+		    Patch(
+		        "Wind", Pad,
+		        {Src(w::WhiteNoiseLoop, 88, held(56, 60)).pressureLevel(-20), Src(w::OmnibusLoop5, 76, held(60, 60))}),
 		    Patch("Surf", Pad,
-		          {Src(w::WhiteNoiseLoop, 90, adsr(58, 66, 30, 60)), Src(w::WhiteNoiseLoop, 84, adsr(60, 70, 20, 60)).delay(70)}),
+		          {Src(w::WhiteNoiseLoop, 90, adsr(58, 66, 30, 60)),
+		           Src(w::WhiteNoiseLoop, 84, adsr(60, 70, 20, 60)).delay(70)}),
 		    Patch("Rain", Pad,
 		          {Src(w::WhiteNoiseLoop, 80, held(44, 56)), Src(w::Glocken_66, 74, held(10, 30)).octave(2)})
 		        .lfo(60, Random)
@@ -81,8 +84,7 @@ namespace factory
 		          {Src(w::Square1, 90, held(0, 10)).octave(1), Src(w::Sin1st, 84, held(0, 10)).octave(2)})
 		        .lfo(70, Random)
 		        .vibrato(40),
-		    Patch("Alarm", Lead,
-		          {Src(w::Square2, 88, held(0, 10)).octave(1), Src(w::Saw3, 80, held(0, 10)).octave(1)})
+		    Patch("Alarm", Lead, {Src(w::Square2, 88, held(0, 10)).octave(1), Src(w::Saw3, 80, held(0, 10)).octave(1)})
 		        .lfo(30, Square)
 		        .vibrato(26)
 		        .louder(-3),
@@ -92,9 +94,9 @@ namespace factory
 		        .vibrato(30)
 		        .louder(-3),
 		    Patch("Heartbeat", Hit,
-		          {Src(w::BassDrum, 96, struck(30, 24)).fixed(46), Src(w::BassDrum, 90, struck(30, 24)).fixed(46).delay(44)}),
-		    Patch("Ghost", Pad,
-		          {Src(w::VoiceLoop, 88, held(50, 60)), Src(w::WhiteNoiseLoop, 66, held(56, 60))})
+		          {Src(w::BassDrum, 96, struck(30, 24)).fixed(46),
+		           Src(w::BassDrum, 90, struck(30, 24)).fixed(46).delay(44)}),
+		    Patch("Ghost", Pad, {Src(w::VoiceLoop, 88, held(50, 60)), Src(w::WhiteNoiseLoop, 66, held(56, 60))})
 		        .autoBend(-30, 70),
 		    Patch("Metal Hit", Hit,
 		          {Src(w::Sin1st, 100, struck(56, 44)).noVibrato(), Src(w::Crash, 92, struck(54, 44)).semitones(5)})
@@ -105,20 +107,20 @@ namespace factory
 		        .vibrato(40),
 		    Patch("Echo Drop", Pluck,
 		          {Src(w::Marimba_69, 94, struck(40, 30)), Src(w::Marimba_69, 84, struck(40, 30)).delay(48).cents(6),
-		           Src(w::Marimba_69, 76, struck(40, 30)).delay(56), Src(w::Marimba_69, 68, struck(40, 30)).delay(62).cents(-6)}),
-		    Patch("Omni Loop", Pad,
-		          {Src(w::OmnibusLoop2, 88, held(20, 50)), Src(w::OmnibusLoop3, 84, held(24, 50))}),
+		           Src(w::Marimba_69, 76, struck(40, 30)).delay(56),
+		           Src(w::Marimba_69, 68, struck(40, 30)).delay(62).cents(-6)}),
+		    Patch("Omni Loop", Pad, {Src(w::OmnibusLoop2, 88, held(20, 50)), Src(w::OmnibusLoop3, 84, held(24, 50))}),
 		    Patch("Noise Swep", Lead,
 		          {Src(w::WhiteNoiseLoop, 86, adsr(50, 70, 40, 50)), Src(w::Saw1, 70, adsr(50, 70, 40, 50)).octave(-1)})
 		        .autoBend(-40, 70),
-		    Patch("Robot", Lead,
-		          {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
+		    Patch("Robot", Lead, {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
 		        .ringMod12(),
 		});
 		const Timbre timbres[] = {
 		    {"Hit", Hit, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4), Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
 		    {"Noise", Pad, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::OmnibusLoop4, 80, held(40, 50))},
-		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(), Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
+		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
+		     Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
@@ -126,16 +128,20 @@ namespace factory
 		bank.multi("Drum Kit", {Part("Kick").keys(0, 37), Part("Snare").keys(38, 40), Part("Hi Hat").keys(41, 43),
 		                        Part("Open Hat").keys(44, 46), Part("Ac Tom").keys(47, 50), Part("Crash").keys(51, 54),
 		                        Part("Ride").keys(55, 127)});
-		bank.multi("Elec Kit", {Part("Deep Kick").keys(0, 37), Part("E Snare").keys(38, 40), Part("Tight Snr").keys(41, 43),
-		                        Part("Clap").keys(44, 46), Part("E Tom").keys(47, 52), Part("Splash").keys(53, 127)});
+		bank.multi("Elec Kit",
+		           {Part("Deep Kick").keys(0, 37), Part("E Snare").keys(38, 40), Part("Tight Snr").keys(41, 43),
+		            Part("Clap").keys(44, 46), Part("E Tom").keys(47, 52), Part("Splash").keys(53, 127)});
 		bank.multi("Drums Ch10", {Part("Kick").keys(0, 37).channel(10), Part("Snare").keys(38, 40).channel(10),
 		                          Part("Hi Hat").keys(41, 45).channel(10), Part("Tuned Toms").keys(46, 53).channel(10),
 		                          Part("Crash").keys(54, 127).channel(10)});
-		bank.multi("Rev Kit", {Part("Kick").keys(0, 37), Part("Rev Snare").keys(38, 45), Part("Rev Tom").keys(46, 127)});
-		bank.multi("Toms", {Part("Low Tom").keys(0, C3 - 1), Part("Ac Tom").keys(C3, C4 - 1), Part("E Tom").keys(C4, 127)});
+		bank.multi("Rev Kit",
+		           {Part("Kick").keys(0, 37), Part("Rev Snare").keys(38, 45), Part("Rev Tom").keys(46, 127)});
+		bank.multi("Toms",
+		           {Part("Low Tom").keys(0, C3 - 1), Part("Ac Tom").keys(C3, C4 - 1), Part("E Tom").keys(C4, 127)});
 		bank.multi("Timp+Roll", {Part("Timpani").keys(0, C4 - 1), Part("Snare Roll").keys(C4, 127)});
 		bank.multi("Syn Drums", {Part("Syn Drum").keys(0, C4 - 1), Part("Zap").keys(C4, 127)});
-		bank.multi("Percussn", {Part("Log Toms").keys(0, C4 - 1), Part("Rimshot").keys(C4, C5 - 1), Part("Clap").keys(C5, 127)});
+		bank.multi("Percussn",
+		           {Part("Log Toms").keys(0, C4 - 1), Part("Rimshot").keys(C4, C5 - 1), Part("Clap").keys(C5, 127)});
 		bank.multi("Storm", {Part("Wind").level(86), Part("Rain").level(82), Part("Bomb Drop").keys(0, C2).level(80)});
 		bank.multi("Seaside", {Part("Surf").level(88), Part("Wind").level(80)});
 		bank.multi("Space", {Part("Laser").keys(C4, 127), Part("Computer").keys(0, C4 - 1), Part("Ghost").level(70)});
@@ -153,7 +159,8 @@ namespace factory
 		                      Part("Siren").channel(4)});
 		bank.multi("Noise Wide", {Part("Noise Wide").left(), Part("Noise Soft").right()});
 		bank.multi("Zap Oct", {Part("Zap Oct").level(88), Part("Zap Hard").level(84)});
-		bank.multi("Metal Kit", {Part("Kick").keys(0, 37), Part("Metal Hit").keys(38, 46), Part("Splash").keys(47, 127)});
+		bank.multi("Metal Kit",
+		           {Part("Kick").keys(0, 37), Part("Metal Hit").keys(38, 46), Part("Splash").keys(47, 127)});
 		bank.multi("Mono Zap", {Part("Zap Mono").voices(1)});
 		bank.multi("Kit Wide", {Part("Hit Wide").level(90)});
 		bank.multi("Rain Bell", {Part("Rain").level(86), Part("Noise Oct").level(78)});

@@ -23,7 +23,8 @@ namespace factory
 		{
 			return Patch(name, Pad,
 			             {Src(first, 88, adsr(attack, 70, 50, 56)), Src(first, 84, adsr(attack, 70, 50, 56)).cents(9),
-			              Src(later, 86, held(attack + 10, 60)).delay(delay), Src(later, 82, held(attack + 10, 60)).delay(delay).octave(1)});
+			              Src(later, 86, held(attack + 10, 60)).delay(delay),
+			              Src(later, 82, held(attack + 10, 60)).delay(delay).octave(1)});
 		}
 	}
 
@@ -85,36 +86,36 @@ namespace factory
 		        .ringMod12(true)
 		        .ringMod34(true),
 		    Patch("Pulsar", Lead,
-		          {lowSine(-2), Src(w::Square1, 92, held(8, 30)), lowSine(-14), Src(w::Sin3rd, 86, held(8, 30)).octave(1)})
+		          {lowSine(-2), Src(w::Square1, 92, held(8, 30)), lowSine(-14),
+		           Src(w::Sin3rd, 86, held(8, 30)).octave(1)})
 		        .ringMod12(true)
 		        .ringMod34(true),
 		    Patch("Arp Pluck", Pluck,
 		          {Src(w::Saw3, 92, struck(36, 30)).velocity(20), Src(w::Square2, 86, struck(32, 28)).octave(1),
-		           Src(w::Saw3, 80, struck(36, 30)).delay(44).cents(6), Src(w::Square2, 74, struck(32, 28)).octave(1).delay(50)}),
+		           Src(w::Saw3, 80, struck(36, 30)).delay(44).cents(6),
+		           Src(w::Square2, 74, struck(32, 28)).octave(1).delay(50)}),
 		    Patch("Blip", Pluck,
 		          {Src(w::Sin1st, 94, struck(26, 20)).octave(1), Src(w::Square5, 84, struck(22, 18)).octave(2)})
 		        .autoBend(30, 10),
 		    Patch("Glider", Lead,
 		          {Src(w::Saw2, 90, adsr(8, 54, 86, 30)), Src(w::Saw2, 86, adsr(8, 54, 86, 30)).cents(10)})
 		        .autoBend(-40, 50),
-		    Patch("Omni 1", Pad,
-		          {Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop2, 84, held(24, 50))}),
-		    Patch("Omni 2", Pad,
-		          {Src(w::OmnibusLoop3, 88, held(20, 50)), Src(w::OmnibusLoop4, 84, held(24, 50))}),
-		    Patch("Omni 3", Pad,
-		          {Src(w::OmnibusLoop5, 88, held(20, 50)), Src(w::OmnibusLoop6, 84, held(24, 50))}),
-		    Patch("Omni 4", Pad,
-		          {Src(w::OmnibusLoop7, 88, held(20, 50)), Src(w::OmnibusLoop8, 84, held(24, 50))}),
+		    Patch("Omni 1", Pad, {Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop2, 84, held(24, 50))}),
+		    Patch("Omni 2", Pad, {Src(w::OmnibusLoop3, 88, held(20, 50)), Src(w::OmnibusLoop4, 84, held(24, 50))}),
+		    Patch("Omni 3", Pad, {Src(w::OmnibusLoop5, 88, held(20, 50)), Src(w::OmnibusLoop6, 84, held(24, 50))}),
+		    Patch("Omni 4", Pad, {Src(w::OmnibusLoop7, 88, held(20, 50)), Src(w::OmnibusLoop8, 84, held(24, 50))}),
 		    Patch("Spectrum", Pad,
 		          {Src(w::Sin1st, 86, held(30, 50)), Src(w::Sin5th, 80, held(40, 52)).delay(40),
 		           Src(w::Sin9th, 76, held(50, 54)).delay(56), Src(w::Sin16th, 70, held(56, 56)).delay(64)}),
-		    Patch("Random Pad", Pad,
-		          {Src(w::Random, 70, held(36, 50)), Src(w::MelloPad, 88, held(34, 50))}),
+		    Patch("Random Pad", Pad, {Src(w::Random, 70, held(36, 50)), Src(w::MelloPad, 88, held(34, 50))}),
 		});
 		const Timbre timbres[] = {
-		    {"Saw", Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7), Src(w::Saw4, 86, adsr(10, 56, 80, 40)).cents(7)},
-		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)), Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6), -3},
-		    {"Digi", Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)), Src(w::Synth3_188, 86, adsr(12, 56, 80, 40)).cents(6)},
+		    {"Saw", Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7),
+		     Src(w::Saw4, 86, adsr(10, 56, 80, 40)).cents(7)},
+		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)),
+		     Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6), -3},
+		    {"Digi", Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)),
+		     Src(w::Synth3_188, 86, adsr(12, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
@@ -141,8 +142,8 @@ namespace factory
 		bank.multi("Digi Wide", {Part("Digi Wide").left(), Part("Digi Echo").right()});
 		bank.multi("Tex 1-4", {Part("Evolver").channel(1), Part("Dawn").channel(2), Part("Glacier").channel(3),
 		                       Part("Nebula").channel(4)});
-		bank.multi("Synth 1-4", {Part("Super Saw").channel(1), Part("Sq Stack").channel(2), Part("Saw Mono").channel(3).left(),
-		                         Part("Digi Stack").channel(4).right()});
+		bank.multi("Synth 1-4", {Part("Super Saw").channel(1), Part("Sq Stack").channel(2),
+		                         Part("Saw Mono").channel(3).left(), Part("Digi Stack").channel(4).right()});
 		bank.multi("Big Stack", {Part("Super Saw").level(80), Part("Hoover").level(80), Part("Trance Pad").level(80)});
 		bank.multi("Mono Synth", {Part("Saw Mono").voices(1), Part("Pulse Mono").voices(1).level(80).transpose(-12)});
 		bank.multi("Oct Synth", {Part("Saw Oct").level(88), Part("Pulse Oct").level(84)});

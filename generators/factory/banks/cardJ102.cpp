@@ -61,15 +61,19 @@ namespace factory
 		    guitar("Resonator", w::FGuitar_217, w::Koto_201, 56, 5),
 		    guitar("Baritone", w::FGuitar_217, w::FGuitar_54, 62, 4),
 		    Patch("12 String", Pluck,
-		          {Src(w::FGuitar_217, 88, struck(40, 24)).octave(-1), Src(w::FGuitar_53, 88, struck(60, 44)).octave(-1),
-		           Src(w::FGuitar_54, 82, struck(56, 40)).cents(8), Src(w::FGuitar_217, 76, struck(36, 22)).cents(-6)})
+		          {Src(w::FGuitar_217, 88, struck(40, 24)).octave(-1),
+		           Src(w::FGuitar_53, 88, struck(60, 44)).octave(-1), Src(w::FGuitar_54, 82, struck(56, 40)).cents(8),
+		           Src(w::FGuitar_217, 76, struck(36, 22)).cents(-6)})
 		        .bendRange(5),
 		    Patch("Dual Gtr", Pluck,
-		          {Src(w::AGuitar_216, 88, struck(40, 24)).octave(-1), Src(w::AGuitar_52, 88, struck(58, 42)).octave(-1).cents(-6),
-		           Src(w::FGuitar_217, 84, struck(40, 24)).octave(-1), Src(w::FGuitar_53, 84, struck(60, 44)).octave(-1).cents(6)})
+		          {Src(w::AGuitar_216, 88, struck(40, 24)).octave(-1),
+		           Src(w::AGuitar_52, 88, struck(58, 42)).octave(-1).cents(-6),
+		           Src(w::FGuitar_217, 84, struck(40, 24)).octave(-1),
+		           Src(w::FGuitar_53, 84, struck(60, 44)).octave(-1).cents(6)})
 		        .poly2(),
 		    Patch("Slide Gtr", Pluck,
-		          {Src(w::StratGuitar, 86, struck(40, 24)).octave(-1), Src(w::Strat_102, 92, adsr(0, 60, 50, 30)).octave(-1)})
+		          {Src(w::StratGuitar, 86, struck(40, 24)).octave(-1),
+		           Src(w::Strat_102, 92, adsr(0, 60, 50, 30)).octave(-1)})
 		        .solo()
 		        .autoBend(-25, 40)
 		        .bendRange(12),
@@ -91,31 +95,36 @@ namespace factory
 		          {Src(w::Harp_68, 94, struck(62, 52)).velocity(20), Src(w::Harp_174, 80, struck(58, 50)).octave(1)})
 		        .louder(-2),
 		    Patch("Concert Hp", Pluck,
-		          {Src(w::Harp_200, 94, struck(64, 56)).velocity(30), Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(24)})
+		          {Src(w::Harp_200, 94, struck(64, 56)).velocity(30),
+		           Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(24)})
 		        .louder(-3),
 		    Patch("Harp Gliss", Pluck,
 		          {Src(w::Harp_68, 94, struck(60, 52)), Src(w::Harp_174, 84, struck(60, 52)).delay(22).semitones(4)}),
 		    Patch("Mandolin", Pluck,
 		          {Src(w::FGuitar_101, 90, struck(42, 30)), Src(w::FGuitar_101, 86, struck(42, 30)).cents(10)}),
-		    Patch("Banjo", Pluck,
-		          {Src(w::FGuitar_217, 90, struck(38, 24)), Src(w::Clavi_97, 84, struck(36, 24))}),
-		    Patch("Ukulele", Pluck,
-		          {Src(w::AGuitar_216, 90, struck(40, 26)), Src(w::AGuitar_100, 86, struck(44, 30))}),
+		    Patch("Banjo", Pluck, {Src(w::FGuitar_217, 90, struck(38, 24)), Src(w::Clavi_97, 84, struck(36, 24))}),
+		    Patch("Ukulele", Pluck, {Src(w::AGuitar_216, 90, struck(40, 26)), Src(w::AGuitar_100, 86, struck(44, 30))}),
 		    Patch("Gtr Pad", Pad,
 		          {Src(w::FGuitarLoop, 86, held(40, 50)), Src(w::StringPad, 84, held(44, 52)).cents(6)}),
 		    Patch("Gtr Echo", Pluck,
 		          {Src(w::StratGuitar, 90, struck(40, 24)).octave(-1), Src(w::Strat_102, 90, struck(56, 40)).octave(-1),
-		           Src(w::StratGuitar, 78, struck(40, 24)).octave(-1).delay(46), Src(w::Strat_102, 78, struck(56, 40)).octave(-1).delay(46)}),
+		           Src(w::StratGuitar, 78, struck(40, 24)).octave(-1).delay(46),
+		           Src(w::Strat_102, 78, struck(56, 40)).octave(-1).delay(46)}),
 		    Patch("Bass Gtr", Pluck,
-		          {Src(w::PullBass_219, 94, adsr(0, 52, 30, 20)).octave(-1).noVibrato(), Src(w::PickBass_58, 86, adsr(0, 50, 30, 20)).octave(-2).noVibrato()}),
+		          {Src(w::PullBass_219, 94, adsr(0, 52, 30, 20)).octave(-1).noVibrato(),
+		           Src(w::PickBass_58, 86, adsr(0, 50, 30, 20)).octave(-2).noVibrato()}),
 		    Patch("Fretless", Pluck,
-		          {Src(w::Fretless_61, 94, adsr(0, 58, 50, 22)).octave(-1), Src(w::Fretless_111, 84, adsr(0, 60, 50, 22)).octave(-2)})
+		          {Src(w::Fretless_61, 94, adsr(0, 58, 50, 22)).octave(-1),
+		           Src(w::Fretless_111, 84, adsr(0, 60, 50, 22)).octave(-2)})
 		        .bendRange(12),
 		});
 		const Timbre timbres[] = {
-		    {"Nylon", Pluck, Src(w::AGuitar_216, 90, struck(40, 24)).octave(-1), Src(w::AGuitar_52, 90, struck(58, 42)).octave(-1)},
-		    {"Steel", Pluck, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1), Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1)},
-		    {"Elec", Pluck, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1), Src(w::Strat_102, 92, adsr(0, 60, 40, 30)).octave(-1)},
+		    {"Nylon", Pluck, Src(w::AGuitar_216, 90, struck(40, 24)).octave(-1),
+		     Src(w::AGuitar_52, 90, struck(58, 42)).octave(-1)},
+		    {"Steel", Pluck, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1),
+		     Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1)},
+		    {"Elec", Pluck, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1),
+		     Src(w::Strat_102, 92, adsr(0, 60, 40, 30)).octave(-1)},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
@@ -141,7 +150,8 @@ namespace factory
 		bank.multi("Stereo Gtr", {Part("Steel Gtr").left().tune(-4), Part("Folk Gtr").right().tune(4)});
 		bank.multi("Stereo Ele", {Part("Elec").left(), Part("Elec Wide").right()});
 		bank.multi("Slide Duo", {Part("Slide Gtr").voices(1), Part("Pedal Stl").channel(2)});
-		bank.multi("Country", {Part("Bass Gtr").keys(0, C3 - 1), Part("Banjo").keys(C3, C5 - 1), Part("Pedal Stl").keys(C5, 127)});
+		bank.multi("Country",
+		           {Part("Bass Gtr").keys(0, C3 - 1), Part("Banjo").keys(C3, C5 - 1), Part("Pedal Stl").keys(C5, 127)});
 		bank.multi("Flamenco", {Part("Nylon Hard").level(88), Part("Classical").level(84)});
 		bank.multi("Harmonix", {Part("Harmonics").level(88), Part("Nylon Oct").level(80)});
 		bank.multi("Feedback", {Part("Feedback").voices(1), Part("Fuzz Lead").voices(1).level(80)});

@@ -24,9 +24,11 @@ namespace factory
 		bank.take(cardJ102(), {"Nylon Gtr"});
 		const Timbre timbres[] = {
 		    {"Layer", Pad, Src(w::StringPad, 86, held(30, 50)).cents(-5), Src(w::MelloPad, 84, held(34, 50)).cents(5)},
-		    {"Sub", Pluck, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(), Src(w::Triangle, 84, adsr(0, 60, 50, 20)).octave(-2).noVibrato(), -2},
+		    {"Sub", Pluck, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(),
+		     Src(w::Triangle, 84, adsr(0, 60, 50, 20)).octave(-2).noVibrato(), -2},
 		    {"Bell", Pluck, Src(w::Bell, 92, struck(62, 52)), Src(w::Sin4th, 80, struck(56, 48)).octave(1), -1},
-		    {"Synth", Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6), Src(w::Square3, 86, adsr(10, 56, 80, 40)).cents(6)},
+		    {"Synth", Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6),
+		     Src(w::Square3, 86, adsr(10, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
 			bank.addTreatments(timbre);
@@ -55,20 +57,23 @@ namespace factory
 		bank.velocitySwitch("Piano|Brs", "Grand", "Brass");
 		bank.velocitySwitch("Pad|Stab", "Warm Pad", "Synth Hard");
 		bank.velocitySwitch("Bass Velo", "Finger Bs", "Slap Bass");
-		bank.multi("Trio", {Part("Finger Bs").keys(0, C3 - 1), Part("Grand").keys(C3, 127), Part("Strings").keys(C3, 127).level(70)});
+		bank.multi("Trio", {Part("Finger Bs").keys(0, C3 - 1), Part("Grand").keys(C3, 127),
+		                    Part("Strings").keys(C3, 127).level(70)});
 		bank.multi("Jazz Band", {Part("Fretless").channel(1), Part("Grand").channel(2), Part("Vibes").channel(3),
-		                         Part("Sax").channel(4), Part("Kick").channel(10).keys(0, 37), Part("Snare").channel(10).keys(38, 41),
-		                         Part("Hi Hat").channel(10).keys(42, 127)});
+		                         Part("Sax").channel(4), Part("Kick").channel(10).keys(0, 37),
+		                         Part("Snare").channel(10).keys(38, 41), Part("Hi Hat").channel(10).keys(42, 127)});
 		bank.multi("Rock Band", {Part("Slap Bass").channel(1), Part("Rotary").channel(2), Part("Saw Lead").channel(3),
-		                         Part("Brass").channel(4), Part("Kick").channel(10).keys(0, 37), Part("Snare").channel(10).keys(38, 41),
-		                         Part("Hi Hat").channel(10).keys(42, 127)});
-		bank.multi("Orchestra", {Part("Pizzicato").keys(0, C3 - 1), Part("Strings").keys(C3, 127), Part("Horns").keys(C3, C5 - 1).level(76),
-		                         Part("Flute").keys(C5, 127).level(76)});
-		bank.multi("4 Zones", {Part("Synth Bass").keys(0, C2 - 1), Part("E.Piano").keys(C2, C4 - 1), Part("Strings").keys(C4, C5 - 1),
-		                       Part("Tine Bell").keys(C5, 127)});
-		bank.multi("Funk Set", {Part("Slap Bass").keys(0, C3 - 1), Part("Funk Clav").keys(C3, 127), Part("Wurly").keys(C3, 127).level(70)});
+		                         Part("Brass").channel(4), Part("Kick").channel(10).keys(0, 37),
+		                         Part("Snare").channel(10).keys(38, 41), Part("Hi Hat").channel(10).keys(42, 127)});
+		bank.multi("Orchestra", {Part("Pizzicato").keys(0, C3 - 1), Part("Strings").keys(C3, 127),
+		                         Part("Horns").keys(C3, C5 - 1).level(76), Part("Flute").keys(C5, 127).level(76)});
+		bank.multi("4 Zones", {Part("Synth Bass").keys(0, C2 - 1), Part("E.Piano").keys(C2, C4 - 1),
+		                       Part("Strings").keys(C4, C5 - 1), Part("Tine Bell").keys(C5, 127)});
+		bank.multi("Funk Set", {Part("Slap Bass").keys(0, C3 - 1), Part("Funk Clav").keys(C3, 127),
+		                        Part("Wurly").keys(C3, 127).level(70)});
 		bank.multi("Baroque", {Part("Harpsi").channel(1), Part("Strings").channel(2), Part("Flute").channel(3)});
-		bank.multi("Mallets", {Part("Marimba").keys(0, C4 - 1), Part("Vibes").keys(C4, 127), Part("Bell Soft").level(70)});
+		bank.multi("Mallets",
+		           {Part("Marimba").keys(0, C4 - 1), Part("Vibes").keys(C4, 127), Part("Bell Soft").level(70)});
 		return bank;
 	}
 }

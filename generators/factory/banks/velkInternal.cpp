@@ -10,7 +10,8 @@ namespace factory
 	{
 		Bank bank;
 		bank.take(cardA101(), {"Grand", "E.Piano", "Tine EP", "Funk Clav", "Harpsi", "Tremolo EP", "FM Piano"});
-		bank.take(cardA102(), {"Strings", "Slow Str", "Violin", "Cello", "Pizzicato", "Warm Pad", "Choir Pad", "Sweep Pad"});
+		bank.take(cardA102(),
+		          {"Strings", "Slow Str", "Violin", "Cello", "Pizzicato", "Warm Pad", "Choir Pad", "Sweep Pad"});
 		bank.take(cardA103(), {"Brass", "Soft Brass", "Trumpet", "Horns", "Flute", "Clarinet", "Sax", "Pan Flute"});
 		bank.take(cardA104(), {"Finger Bs", "Slap Bass", "Fretless", "Synth Bass", "Acid Bass", "Saw Lead", "Sync Lead",
 		                       "Screamer"});
@@ -54,15 +55,16 @@ namespace factory
 		                         Part("Timpani").keys(0, C3 - 1).level(70)});
 		bank.multi("4 Zones", {Part("Synth Bass").keys(0, C2 - 1), Part("E.Piano").keys(C2, C4 - 1),
 		                       Part("Strings").keys(C4, C5 - 1), Part("Tub Bells").keys(C5, 127)});
-		bank.multi("World", {Part("Tabla").keys(0, C3 - 1), Part("Sitar").keys(C3, C5 - 1), Part("Steel Band").keys(C5, 127)});
-		bank.multi("Synth Band", {Part("Acid Bass").channel(1), Part("Arp Pluck").channel(2), Part("Sync Lead").channel(3),
-		                          Part("Glacier").channel(4)});
+		bank.multi("World",
+		           {Part("Tabla").keys(0, C3 - 1), Part("Sitar").keys(C3, C5 - 1), Part("Steel Band").keys(C5, 127)});
+		bank.multi("Synth Band", {Part("Acid Bass").channel(1), Part("Arp Pluck").channel(2),
+		                          Part("Sync Lead").channel(3), Part("Glacier").channel(4)});
 		bank.multi("FX Set", {Part("Zap").keys(C4, 127), Part("Wind").keys(0, C4 - 1), Part("S&H Bleeps").level(70)});
 		bank.multi("Gated Lead", {Part("Gated Pad").keys(0, C4 - 1), Part("Screamer").keys(C4, 127).voices(1)});
 		bank.multi("Bell Tower", {Part("Tub Bells").level(88), Part("Ring Bell").level(80)});
 		bank.multi("Sect 1-8", {Part("Grand").channel(1), Part("Strings").channel(2), Part("Brass").channel(3),
-		                        Part("Finger Bs").channel(4), Part("Saw Lead").channel(5), Part("Jazz Organ").channel(6),
-		                        Part("Vibes").channel(7), Part("Nylon Gtr").channel(8)});
+		                        Part("Finger Bs").channel(4), Part("Saw Lead").channel(5),
+		                        Part("Jazz Organ").channel(6), Part("Vibes").channel(7), Part("Nylon Gtr").channel(8)});
 		return bank;
 	}
 }

@@ -4,8 +4,7 @@
 
 namespace vst2
 {
-	AEffEditor::AEffEditor(AudioEffect* effect)
-		: m_effect(effect)
+	AEffEditor::AEffEditor(AudioEffect* effect) : m_effect(effect)
 	{
 		if (m_effect)
 			m_effect->setEditor(this);
@@ -23,8 +22,5 @@ namespace vst2
 		return false;
 	}
 
-	void AEffEditor::close()
-	{
-		m_systemWindow = nullptr;
-	}
+	void AEffEditor::close() { m_systemWindow = nullptr; }
 }

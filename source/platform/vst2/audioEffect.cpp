@@ -9,17 +9,15 @@ namespace vst2
 	// The entries of the effect record: they find the instance through its object field.
 	namespace
 	{
-		AudioEffect* instanceOf(AEffect* effect)
-		{
-			return static_cast<AudioEffect*>(effect->object);
-		}
+		AudioEffect* instanceOf(AEffect* effect) { return static_cast<AudioEffect*>(effect->object); }
 
 		bool isParameter(const AudioEffect& instance, VstInt32 index)
 		{
 			return index >= 0 && index < instance.getNumParams();
 		}
 
-		VST2_CALLED_BY_HOST VstIntPtr dispatcherEntry(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+		VST2_CALLED_BY_HOST VstIntPtr dispatcherEntry(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+		                                              void* ptr, float opt)
 		{
 			AudioEffect* instance = instanceOf(effect);
 			const VstIntPtr result = instance->dispatcher(opcode, index, value, ptr, opt);
@@ -36,12 +34,14 @@ namespace vst2
 			instanceOf(effect)->processReplacing(inputs, outputs, sampleFrames);
 		}
 
-		VST2_CALLED_BY_HOST void processReplacingEntry(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
+		VST2_CALLED_BY_HOST void processReplacingEntry(AEffect* effect, float** inputs, float** outputs,
+		                                               VstInt32 sampleFrames)
 		{
 			instanceOf(effect)->processReplacing(inputs, outputs, sampleFrames);
 		}
 
-		VST2_CALLED_BY_HOST void processDoubleReplacingEntry(AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
+		VST2_CALLED_BY_HOST void processDoubleReplacingEntry(AEffect* effect, double** inputs, double** outputs,
+		                                                     VstInt32 sampleFrames)
 		{
 			instanceOf(effect)->processDoubleReplacing(inputs, outputs, sampleFrames);
 		}
@@ -60,8 +60,7 @@ namespace vst2
 		}
 	}
 
-	AudioEffect::AudioEffect(audioMasterCallback host, VstInt32 numPrograms, VstInt32 numParams)
-		: m_host(host)
+	AudioEffect::AudioEffect(audioMasterCallback host, VstInt32 numPrograms, VstInt32 numParams) : m_host(host)
 	{
 		std::memset(&m_effect, 0, sizeof(m_effect));
 		m_effect.magic = kEffectMagic;
@@ -87,14 +86,9 @@ namespace vst2
 			if (value >= 0 && value < m_effect.numPrograms)
 				setProgram(static_cast<VstInt32>(value));
 			return 0;
-		case effGetProgram:
-			return getProgram();
-		case effSetProgramName:
-			setProgramName(static_cast<const char*>(ptr));
-			return 0;
-		case effGetProgramName:
-			getProgramName(static_cast<char*>(ptr));
-			return 0;
+		case effGetProgram: return getProgram();
+		case effSetProgramName: setProgramName(static_cast<const char*>(ptr)); return 0;
+		case effGetProgramName: getProgramName(static_cast<char*>(ptr)); return 0;
 		case effGetParamLabel:
 			if (isParameter(*this, index))
 				getParameterLabel(index, static_cast<char*>(ptr));
@@ -116,10 +110,8 @@ namespace vst2
 			if (value != 0 && (m_effect.flags & effFlagsIsSynth))
 				callHost(audioMasterWantMidi, 0, 1);
 			return 0;
-		case effEditGetRect:
-			return m_editor && m_editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
-		case effEditOpen:
-			return m_editor && m_editor->open(ptr) ? 1 : 0;
+		case effEditGetRect: return m_editor && m_editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+		case effEditOpen: return m_editor && m_editor->open(ptr) ? 1 : 0;
 		case effEditClose:
 			if (m_editor)
 				m_editor->close();
@@ -128,12 +120,9 @@ namespace vst2
 			if (m_editor)
 				m_editor->idle();
 			return 0;
-		case effGetChunk:
-			return getChunk(static_cast<void**>(ptr), index != 0);
-		case effSetChunk:
-			return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
-		default:
-			return 0;
+		case effGetChunk: return getChunk(static_cast<void**>(ptr), index != 0);
+		case effSetChunk: return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
+		default: return 0;
 		}
 	}
 
@@ -166,60 +155,34 @@ namespace vst2
 	{
 		switch (opcode)
 		{
-		case effProcessEvents:
-			return processEvents(static_cast<VstEvents*>(ptr));
-		case effCanBeAutomated:
-			return isParameter(*this, index) ? 1 : 0;
+		case effProcessEvents: return processEvents(static_cast<VstEvents*>(ptr));
+		case effCanBeAutomated: return isParameter(*this, index) ? 1 : 0;
 		case effGetProgramNameIndexed:
 			return getProgramNameIndexed(static_cast<VstInt32>(value), index, static_cast<char*>(ptr)) ? 1 : 0;
-		case effGetPlugCategory:
-			return getPlugCategory();
-		case effGetEffectName:
-			return getEffectName(static_cast<char*>(ptr)) ? 1 : 0;
-		case effGetVendorString:
-			return getVendorString(static_cast<char*>(ptr)) ? 1 : 0;
-		case effGetProductString:
-			return getProductString(static_cast<char*>(ptr)) ? 1 : 0;
-		case effGetVendorVersion:
-			return getVendorVersion();
-		case effCanDo:
-			return ptr ? canDo(static_cast<const char*>(ptr)) : 0;
-		case effGetVstVersion:
-			return kVstVersion;
-		case effSetEditKnobMode:
-			return getEditor() && getEditor()->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
-		case effGetMidiProgramName:
-			return getMidiProgramName(index, static_cast<MidiProgramName*>(ptr));
-		case effGetCurrentMidiProgram:
-			return getCurrentMidiProgram(index, static_cast<MidiProgramName*>(ptr));
-		case effHasMidiProgramsChanged:
-			return hasMidiProgramsChanged(index) ? 1 : 0;
-		case effBeginSetProgram:
-			return beginSetProgram() ? 1 : 0;
-		case effEndSetProgram:
-			return endSetProgram() ? 1 : 0;
-		case effBeginLoadBank:
-			return beginLoadBank(static_cast<VstPatchChunkInfo*>(ptr));
-		case effBeginLoadProgram:
-			return beginLoadProgram(static_cast<VstPatchChunkInfo*>(ptr));
-		case effGetNumMidiInputChannels:
-			return getNumMidiInputChannels();
-		case effGetNumMidiOutputChannels:
-			return getNumMidiOutputChannels();
-		default:
-			return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+		case effGetPlugCategory: return getPlugCategory();
+		case effGetEffectName: return getEffectName(static_cast<char*>(ptr)) ? 1 : 0;
+		case effGetVendorString: return getVendorString(static_cast<char*>(ptr)) ? 1 : 0;
+		case effGetProductString: return getProductString(static_cast<char*>(ptr)) ? 1 : 0;
+		case effGetVendorVersion: return getVendorVersion();
+		case effCanDo: return ptr ? canDo(static_cast<const char*>(ptr)) : 0;
+		case effGetVstVersion: return kVstVersion;
+		case effSetEditKnobMode: return getEditor() && getEditor()->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
+		case effGetMidiProgramName: return getMidiProgramName(index, static_cast<MidiProgramName*>(ptr));
+		case effGetCurrentMidiProgram: return getCurrentMidiProgram(index, static_cast<MidiProgramName*>(ptr));
+		case effHasMidiProgramsChanged: return hasMidiProgramsChanged(index) ? 1 : 0;
+		case effBeginSetProgram: return beginSetProgram() ? 1 : 0;
+		case effEndSetProgram: return endSetProgram() ? 1 : 0;
+		case effBeginLoadBank: return beginLoadBank(static_cast<VstPatchChunkInfo*>(ptr));
+		case effBeginLoadProgram: return beginLoadProgram(static_cast<VstPatchChunkInfo*>(ptr));
+		case effGetNumMidiInputChannels: return getNumMidiInputChannels();
+		case effGetNumMidiOutputChannels: return getNumMidiOutputChannels();
+		default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
 		}
 	}
 
-	bool AudioEffectX::updateDisplay()
-	{
-		return callHost(audioMasterUpdateDisplay) != 0;
-	}
+	bool AudioEffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
 
-	bool AudioEffectX::ioChanged()
-	{
-		return callHost(audioMasterIOChanged) != 0;
-	}
+	bool AudioEffectX::ioChanged() { return callHost(audioMasterIOChanged) != 0; }
 
 	bool AudioEffectX::sendVstEventsToHost(VstEvents* events)
 	{

@@ -76,7 +76,8 @@ namespace vst2
 
 	protected:
 		// A call to the host; 0 when there is no host.
-		VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+		VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+		                   float opt = 0.0f);
 
 	private:
 		void setFlag(VstInt32 flag, bool state);

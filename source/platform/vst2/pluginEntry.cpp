@@ -35,8 +35,5 @@ extern "C"
 	// programs: the function gets it as its assembler name.
 	VST2_EXPORT VST2_CALLED_BY_HOST vst2::AEffect* main_plugin(vst2::audioMasterCallback host) __asm__("main");
 
-	vst2::AEffect* main_plugin(vst2::audioMasterCallback host)
-	{
-		return createPlugin(host);
-	}
+	vst2::AEffect* main_plugin(vst2::audioMasterCallback host) { return createPlugin(host); }
 }

@@ -13,10 +13,7 @@ namespace vst2
 
 		// Never smaller than the declared record, so that a reader of an empty or
 		// one-event list stays inside the block.
-		size_t blockSize(size_t count)
-		{
-			return kHeadSize + std::max(count, kDeclaredPointers) * sizeof(VstEvent*);
-		}
+		size_t blockSize(size_t count) { return kHeadSize + std::max(count, kDeclaredPointers) * sizeof(VstEvent*); }
 	}
 
 	void VstEventList::reserve(size_t count)

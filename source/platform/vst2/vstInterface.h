@@ -17,10 +17,12 @@ namespace vst2
 	struct AEffect;
 
 	// Both directions share this shape: plug-in dispatcher and host callback.
-	using audioMasterCallback = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+	using audioMasterCallback = VstIntPtr (*)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+	                                          void* ptr, float opt);
 	using AEffectDispatcherProc = audioMasterCallback;
 	using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
-	using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames);
+	using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
+	                                          VstInt32 sampleFrames);
 	using AEffectSetParameterProc = void (*)(AEffect* effect, VstInt32 index, float value);
 	using AEffectGetParameterProc = float (*)(AEffect* effect, VstInt32 index);
 
@@ -56,15 +58,15 @@ namespace vst2
 		VstInt32 numParams;
 		VstInt32 numInputs;
 		VstInt32 numOutputs;
-		VstInt32 flags; // VstAEffectFlags
-		VstIntPtr resvd1; // host's
-		VstIntPtr resvd2; // host's
+		VstInt32 flags;        // VstAEffectFlags
+		VstIntPtr resvd1;      // host's
+		VstIntPtr resvd2;      // host's
 		VstInt32 initialDelay; // samples
 		VstInt32 realQualities;
 		VstInt32 offQualities;
 		float ioRatio;
 		void* object; // the plug-in's instance
-		void* user; // host's: hosts store their own pointer here
+		void* user;   // host's: hosts store their own pointer here
 		VstInt32 uniqueID;
 		VstInt32 version;
 		AEffectProcessProc processReplacing;
@@ -89,37 +91,37 @@ namespace vst2
 		effGetProgram = 3,
 		effSetProgramName = 4, // ptr: name
 		effGetProgramName = 5, // ptr: buffer of kVstMaxProgNameLen
-		effGetParamLabel = 6, // index: parameter, ptr: buffer
+		effGetParamLabel = 6,  // index: parameter, ptr: buffer
 		effGetParamDisplay = 7,
 		effGetParamName = 8,
 		effSetSampleRate = 10, // opt: Hz
-		effSetBlockSize = 11, // value: largest frame count per process call
-		effMainsChanged = 12, // value: 0 suspend, 1 resume
-		effEditGetRect = 13, // ptr: ERect**
-		effEditOpen = 14, // ptr: parent window (X11 window id)
+		effSetBlockSize = 11,  // value: largest frame count per process call
+		effMainsChanged = 12,  // value: 0 suspend, 1 resume
+		effEditGetRect = 13,   // ptr: ERect**
+		effEditOpen = 14,      // ptr: parent window (X11 window id)
 		effEditClose = 15,
 		effEditIdle = 19,
-		effGetChunk = 23, // index: 0 bank, 1 program; ptr: void**; returns the size
-		effSetChunk = 24, // index: 0 bank, 1 program; value: size; ptr: data
-		effProcessEvents = 25, // ptr: VstEvents*
-		effCanBeAutomated = 26, // index: parameter
+		effGetChunk = 23,              // index: 0 bank, 1 program; ptr: void**; returns the size
+		effSetChunk = 24,              // index: 0 bank, 1 program; value: size; ptr: data
+		effProcessEvents = 25,         // ptr: VstEvents*
+		effCanBeAutomated = 26,        // index: parameter
 		effGetProgramNameIndexed = 29, // index: program, value: category, ptr: buffer
 		effGetPlugCategory = 35,
-		effGetEffectName = 45, // ptr: buffer of kVstMaxEffectNameLen
-		effGetVendorString = 47, // ptr: buffer of kVstMaxVendorStrLen
+		effGetEffectName = 45,    // ptr: buffer of kVstMaxEffectNameLen
+		effGetVendorString = 47,  // ptr: buffer of kVstMaxVendorStrLen
 		effGetProductString = 48, // ptr: buffer of kVstMaxProductStrLen
 		effGetVendorVersion = 49,
 		effCanDo = 51, // ptr: feature text; returns 1 yes, -1 no, 0 unknown
 		effGetVstVersion = 58,
-		effSetEditKnobMode = 61, // value: 0 circular, 1 relative circular, 2 linear
-		effGetMidiProgramName = 62, // index: channel, ptr: MidiProgramName*
-		effGetCurrentMidiProgram = 63, // index: channel, ptr: MidiProgramName*
+		effSetEditKnobMode = 61,        // value: 0 circular, 1 relative circular, 2 linear
+		effGetMidiProgramName = 62,     // index: channel, ptr: MidiProgramName*
+		effGetCurrentMidiProgram = 63,  // index: channel, ptr: MidiProgramName*
 		effHasMidiProgramsChanged = 65, // index: channel
 		effBeginSetProgram = 67,
 		effEndSetProgram = 68,
 		effStartProcess = 71,
 		effStopProcess = 72,
-		effBeginLoadBank = 75, // ptr: VstPatchChunkInfo*
+		effBeginLoadBank = 75,    // ptr: VstPatchChunkInfo*
 		effBeginLoadProgram = 76, // ptr: VstPatchChunkInfo*
 		effGetNumMidiInputChannels = 78,
 		effGetNumMidiOutputChannels = 79,
@@ -131,14 +133,14 @@ namespace vst2
 		audioMasterAutomate = 0, // index: parameter, opt: value
 		audioMasterVersion = 1,
 		audioMasterCurrentId = 2,
-		audioMasterWantMidi = 6, // value: 1
-		audioMasterGetTime = 7, // value: VstTimeInfoFlags wanted; returns VstTimeInfo*
+		audioMasterWantMidi = 6,      // value: 1
+		audioMasterGetTime = 7,       // value: VstTimeInfoFlags wanted; returns VstTimeInfo*
 		audioMasterProcessEvents = 8, // ptr: VstEvents*
-		audioMasterIOChanged = 13, // returns 1 when the host re-read the channel counts
-		audioMasterSizeWindow = 15, // index: width, value: height
+		audioMasterIOChanged = 13,    // returns 1 when the host re-read the channel counts
+		audioMasterSizeWindow = 15,   // index: width, value: height
 		audioMasterGetSampleRate = 16,
 		audioMasterGetBlockSize = 17,
-		audioMasterGetVendorString = 32, // ptr: buffer of kVstMaxVendorStrLen
+		audioMasterGetVendorString = 32,  // ptr: buffer of kVstMaxVendorStrLen
 		audioMasterGetProductString = 33, // ptr: buffer of kVstMaxProductStrLen
 		audioMasterGetVendorVersion = 34,
 		audioMasterCanDo = 37, // ptr: feature text
@@ -171,8 +173,8 @@ namespace vst2
 	// The common head of every event record.
 	struct VstEvent
 	{
-		VstInt32 type; // VstEventTypes
-		VstInt32 byteSize; // hosts disagree on its meaning: dispatch on type
+		VstInt32 type;        // VstEventTypes
+		VstInt32 byteSize;    // hosts disagree on its meaning: dispatch on type
 		VstInt32 deltaFrames; // sample offset in the block
 		VstInt32 flags;
 		char data[16];
@@ -245,7 +247,7 @@ namespace vst2
 		char midiBankLsb;
 		char reserved;
 		VstInt32 parentCategoryIndex; // -1: none
-		VstInt32 flags; // VstMidiProgramNameFlags
+		VstInt32 flags;               // VstMidiProgramNameFlags
 	};
 
 	struct VstPatchChunkInfo
@@ -272,8 +274,8 @@ namespace vst2
 		double samplePos;
 		double sampleRate;
 		double nanoSeconds;
-		double ppqPos; // quarter notes
-		double tempo; // beats per minute
+		double ppqPos;      // quarter notes
+		double tempo;       // beats per minute
 		double barStartPos; // quarter notes
 		double cycleStartPos;
 		double cycleEndPos;

@@ -13,10 +13,7 @@ namespace vst3
 			m_rect = *size;
 	}
 
-	EditorView::~EditorView()
-	{
-		setFrame(nullptr);
-	}
+	EditorView::~EditorView() { setFrame(nullptr); }
 
 	tresult EditorView::queryInterface(const TUID iid, void** obj)
 	{
@@ -49,20 +46,11 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult EditorView::onWheel(float distance)
-	{
-		return kResultFalse;
-	}
+	tresult EditorView::onWheel(float distance) { return kResultFalse; }
 
-	tresult EditorView::onKeyDown(char16 key, int16 keyCode, int16 modifiers)
-	{
-		return kResultFalse;
-	}
+	tresult EditorView::onKeyDown(char16 key, int16 keyCode, int16 modifiers) { return kResultFalse; }
 
-	tresult EditorView::onKeyUp(char16 key, int16 keyCode, int16 modifiers)
-	{
-		return kResultFalse;
-	}
+	tresult EditorView::onKeyUp(char16 key, int16 keyCode, int16 modifiers) { return kResultFalse; }
 
 	tresult EditorView::getSize(ViewRect* size)
 	{
@@ -80,10 +68,7 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult EditorView::onFocus(TBool state)
-	{
-		return kResultOk;
-	}
+	tresult EditorView::onFocus(TBool state) { return kResultOk; }
 
 	tresult EditorView::setFrame(IPlugFrame* frame)
 	{
@@ -92,13 +77,7 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult EditorView::canResize()
-	{
-		return kResultFalse;
-	}
+	tresult EditorView::canResize() { return kResultFalse; }
 
-	tresult EditorView::checkSizeConstraint(ViewRect* rect)
-	{
-		return rect ? kResultTrue : kInvalidArgument;
-	}
+	tresult EditorView::checkSizeConstraint(ViewRect* rect) { return rect ? kResultTrue : kInvalidArgument; }
 }

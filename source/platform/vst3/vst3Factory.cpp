@@ -18,9 +18,7 @@ namespace vst3
 		}
 	}
 
-	CPluginFactory::CPluginFactory(const PFactoryInfo& info) : m_factoryInfo(info)
-	{
-	}
+	CPluginFactory::CPluginFactory(const PFactoryInfo& info) : m_factoryInfo(info) {}
 
 	CPluginFactory::~CPluginFactory()
 	{
@@ -29,15 +27,9 @@ namespace vst3
 			gModuleFactory = nullptr;
 	}
 
-	CPluginFactory* CPluginFactory::moduleFactory()
-	{
-		return gModuleFactory;
-	}
+	CPluginFactory* CPluginFactory::moduleFactory() { return gModuleFactory; }
 
-	void CPluginFactory::becomeModuleFactory()
-	{
-		gModuleFactory = this;
-	}
+	void CPluginFactory::becomeModuleFactory() { gModuleFactory = this; }
 
 	IPluginFactory* CPluginFactory::shareModuleFactory(const PFactoryInfo& factoryInfo, const PClassInfo2& classInfo,
 	                                                   CreateFunction create)
@@ -63,8 +55,8 @@ namespace vst3
 
 	tresult CPluginFactory::queryInterface(const TUID iid, void** obj)
 	{
-		if (answerInterface<FUnknown>(iid, obj, this) || answerInterface<IPluginFactory>(iid, obj, this)
-		    || answerInterface<IPluginFactory2>(iid, obj, this) || answerInterface<IPluginFactory3>(iid, obj, this))
+		if (answerInterface<FUnknown>(iid, obj, this) || answerInterface<IPluginFactory>(iid, obj, this) ||
+		    answerInterface<IPluginFactory2>(iid, obj, this) || answerInterface<IPluginFactory3>(iid, obj, this))
 			return kResultOk;
 		return noInterface(obj);
 	}
@@ -77,10 +69,7 @@ namespace vst3
 		return kResultOk;
 	}
 
-	int32 CPluginFactory::countClasses()
-	{
-		return static_cast<int32>(m_classes.size());
-	}
+	int32 CPluginFactory::countClasses() { return static_cast<int32>(m_classes.size()); }
 
 	tresult CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 	{

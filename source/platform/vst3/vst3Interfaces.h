@@ -95,7 +95,8 @@ namespace vst3
 	class IAudioProcessor : public FUnknown
 	{
 	public:
-		virtual tresult setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts) = 0;
+		virtual tresult setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+		                                   int32 numOuts) = 0;
 		virtual tresult getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) = 0;
 		virtual tresult canProcessSampleSize(int32 symbolicSampleSize) = 0;
 		virtual uint32 getLatencySamples() = 0;
@@ -133,7 +134,8 @@ namespace vst3
 	class IMidiMapping : public FUnknown
 	{
 	public:
-		virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber, ParamID& id) = 0;
+		virtual tresult getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
+		                                            ParamID& id) = 0;
 
 		static constexpr FUID iid{0xDF0FF9F7, 0x49B74669, 0xB63AB732, 0x7ADBF5E5};
 	};
@@ -146,12 +148,15 @@ namespace vst3
 		virtual int32 getProgramListCount() = 0;
 		virtual tresult getProgramListInfo(int32 listIndex, ProgramListInfo& info) = 0;
 		virtual tresult getProgramName(ProgramListID listId, int32 programIndex, String128 name) = 0;
-		virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId, String128 attributeValue) = 0;
+		virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
+		                               String128 attributeValue) = 0;
 		virtual tresult hasProgramPitchNames(ProgramListID listId, int32 programIndex) = 0;
-		virtual tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch, String128 name) = 0;
+		virtual tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
+		                                    String128 name) = 0;
 		virtual UnitID getSelectedUnit() = 0;
 		virtual tresult selectUnit(UnitID unitId) = 0;
-		virtual tresult getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel, UnitID& unitId) = 0;
+		virtual tresult getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
+		                             UnitID& unitId) = 0;
 		virtual tresult setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) = 0;
 
 		static constexpr FUID iid{0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1};

@@ -44,9 +44,9 @@ namespace vst3
 		};
 	}
 
-	Parameter::Parameter(const ParameterInfo& info) : m_info(info), m_value(std::clamp(info.defaultNormalizedValue, 0.0, 1.0))
-	{
-	}
+	Parameter::Parameter(const ParameterInfo& info)
+	    : m_info(info), m_value(std::clamp(info.defaultNormalizedValue, 0.0, 1.0))
+	{}
 
 	Parameter::Parameter(std::string_view title, ParamID id, std::string_view units, ParamValue defaultNormalized,
 	                     int32 stepCount, int32 flags, UnitID unitId)
@@ -133,8 +133,7 @@ namespace vst3
 
 	ProgramList::ProgramList(std::string_view name, ProgramListID id, UnitID unitId)
 	    : m_name(toUtf16(name)), m_id(id), m_unitId(unitId)
-	{
-	}
+	{}
 
 	void ProgramList::getInfo(ProgramListInfo& info) const
 	{

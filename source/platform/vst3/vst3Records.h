@@ -133,7 +133,7 @@ namespace vst3
 
 	struct ProcessSetup
 	{
-		int32 processMode; // ProcessModes
+		int32 processMode;        // ProcessModes
 		int32 symbolicSampleSize; // SymbolicSampleSizes
 		int32 maxSamplesPerBlock;
 		SampleRate sampleRate;
@@ -219,11 +219,11 @@ namespace vst3
 	struct NoteOnEvent
 	{
 		int16 channel;
-		int16 pitch; // 0..127
-		float tuning; // cents
+		int16 pitch;    // 0..127
+		float tuning;   // cents
 		float velocity; // 0..1
-		int32 length; // frames, 0 when unknown
-		int32 noteId; // -1 when the host has none
+		int32 length;   // frames, 0 when unknown
+		int32 noteId;   // -1 when the host has none
 	};
 	static_assert(sizeof(NoteOnEvent) == 20 && offsetof(NoteOnEvent, noteId) == 16);
 

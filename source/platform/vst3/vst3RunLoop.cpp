@@ -15,7 +15,8 @@ namespace vst3
 		IPtr<Linux::IRunLoop> loop = queryInterfacePtr<Linux::IRunLoop>(hostObject);
 		if (!loop)
 			return;
-		const auto lent = std::find_if(m_loops.begin(), m_loops.end(), [&](const LentLoop& entry) { return entry.loop.get() == loop.get(); });
+		const auto lent = std::find_if(m_loops.begin(), m_loops.end(),
+		                               [&](const LentLoop& entry) { return entry.loop.get() == loop.get(); });
 		if (lent != m_loops.end())
 		{
 			++lent->attachCount;
@@ -29,7 +30,8 @@ namespace vst3
 	void RunLoop::detach(FUnknown* hostObject)
 	{
 		IPtr<Linux::IRunLoop> loop = queryInterfacePtr<Linux::IRunLoop>(hostObject);
-		const auto lent = std::find_if(m_loops.begin(), m_loops.end(), [&](const LentLoop& entry) { return loop && entry.loop.get() == loop.get(); });
+		const auto lent = std::find_if(m_loops.begin(), m_loops.end(),
+		                               [&](const LentLoop& entry) { return loop && entry.loop.get() == loop.get(); });
 		if (lent == m_loops.end() || --lent->attachCount > 0)
 			return;
 		const bool wasDriving = lent == m_loops.begin();
@@ -93,23 +95,13 @@ namespace vst3
 		return noInterface(obj);
 	}
 
-	void RunLoop::TickHandler::onTimer()
-	{
-		RunLoop::instance().tick();
-	}
+	void RunLoop::TickHandler::onTimer() { RunLoop::instance().tick(); }
 
 	Timer::Timer(std::function<void()> callback, uint32 periodMilliseconds)
 	    : m_id(RunLoop::instance().addTimer(std::move(callback), periodMilliseconds))
-	{
-	}
+	{}
 
-	Timer::~Timer()
-	{
-		stop();
-	}
+	Timer::~Timer() { stop(); }
 
-	void Timer::stop()
-	{
-		RunLoop::instance().removeTimer(m_id);
-	}
+	void Timer::stop() { RunLoop::instance().removeTimer(m_id); }
 }

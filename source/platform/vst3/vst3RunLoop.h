@@ -64,7 +64,7 @@ namespace vst3
 		std::mutex m_timersMutex; // guards m_timers, m_nextTimerId and m_now
 		std::map<uint64, TimerEntry> m_timers;
 		uint64 m_nextTimerId = 1;
-		uint64 m_now = 0; // milliseconds of ticks so far
+		uint64 m_now = 0;              // milliseconds of ticks so far
 		std::vector<LentLoop> m_loops; // UI thread only; the first drives the timers
 		TickHandler m_tickHandler;
 	};

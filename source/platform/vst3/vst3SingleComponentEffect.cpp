@@ -10,9 +10,9 @@ namespace vst3
 	tresult SingleComponentEffect::queryInterface(const TUID iid, void** obj)
 	{
 		IComponent* component = this;
-		if (answerInterface<FUnknown>(iid, obj, component) || answerInterface<IPluginBase>(iid, obj, component)
-		    || answerInterface<IComponent>(iid, obj, component) || answerInterface<IAudioProcessor>(iid, obj, this)
-		    || answerInterface<IEditController>(iid, obj, this) || answerInterface<IUnitInfo>(iid, obj, this))
+		if (answerInterface<FUnknown>(iid, obj, component) || answerInterface<IPluginBase>(iid, obj, component) ||
+		    answerInterface<IComponent>(iid, obj, component) || answerInterface<IAudioProcessor>(iid, obj, this) ||
+		    answerInterface<IEditController>(iid, obj, this) || answerInterface<IUnitInfo>(iid, obj, this))
 			return kResultOk;
 		return noInterface(obj);
 	}
@@ -61,10 +61,7 @@ namespace vst3
 		return kResultFalse;
 	}
 
-	tresult SingleComponentEffect::setIoMode(IoMode mode)
-	{
-		return kNotImplemented;
-	}
+	tresult SingleComponentEffect::setIoMode(IoMode mode) { return kNotImplemented; }
 
 	int32 SingleComponentEffect::getBusCount(MediaType type, BusDirection dir)
 	{
@@ -81,10 +78,7 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult SingleComponentEffect::getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo)
-	{
-		return kNotImplemented;
-	}
+	tresult SingleComponentEffect::getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) { return kNotImplemented; }
 
 	tresult SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state)
 	{
@@ -101,23 +95,17 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult SingleComponentEffect::setState(IBStream* state)
-	{
-		return kResultOk;
-	}
+	tresult SingleComponentEffect::setState(IBStream* state) { return kResultOk; }
 
-	tresult SingleComponentEffect::getState(IBStream* state)
-	{
-		return kResultOk;
-	}
+	tresult SingleComponentEffect::getState(IBStream* state) { return kResultOk; }
 
-	tresult SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts)
+	tresult SingleComponentEffect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+	                                                  SpeakerArrangement* outputs, int32 numOuts)
 	{
 		if (numIns < 0 || numOuts < 0 || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
 			return kInvalidArgument;
 		// The buses are fixed: only their own arrangements are accepted.
-		const auto matches = [](const std::vector<Bus>& buses, const SpeakerArrangement* arrangements, int32 count)
-		{
+		const auto matches = [](const std::vector<Bus>& buses, const SpeakerArrangement* arrangements, int32 count) {
 			if (static_cast<size_t>(count) != buses.size())
 				return false;
 			for (size_t i = 0; i < buses.size(); ++i)
@@ -125,7 +113,8 @@ namespace vst3
 					return false;
 			return true;
 		};
-		const bool accepted = matches(m_buses[kAudio][kInput], inputs, numIns) && matches(m_buses[kAudio][kOutput], outputs, numOuts);
+		const bool accepted =
+		    matches(m_buses[kAudio][kInput], inputs, numIns) && matches(m_buses[kAudio][kOutput], outputs, numOuts);
 		return accepted ? kResultTrue : kResultFalse;
 	}
 
@@ -143,10 +132,7 @@ namespace vst3
 		return symbolicSampleSize == kSample32 ? kResultTrue : kResultFalse;
 	}
 
-	uint32 SingleComponentEffect::getLatencySamples()
-	{
-		return 0;
-	}
+	uint32 SingleComponentEffect::getLatencySamples() { return 0; }
 
 	tresult SingleComponentEffect::setupProcessing(ProcessSetup& setup)
 	{
@@ -156,15 +142,9 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult SingleComponentEffect::setProcessing(TBool state)
-	{
-		return kResultOk;
-	}
+	tresult SingleComponentEffect::setProcessing(TBool state) { return kResultOk; }
 
-	uint32 SingleComponentEffect::getTailSamples()
-	{
-		return 0;
-	}
+	uint32 SingleComponentEffect::getTailSamples() { return 0; }
 
 	tresult SingleComponentEffect::setComponentState(IBStream* state)
 	{
@@ -172,10 +152,7 @@ namespace vst3
 		return kResultOk;
 	}
 
-	int32 SingleComponentEffect::getParameterCount()
-	{
-		return parameters.getParameterCount();
-	}
+	int32 SingleComponentEffect::getParameterCount() { return parameters.getParameterCount(); }
 
 	tresult SingleComponentEffect::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 	{
@@ -236,15 +213,9 @@ namespace vst3
 		return kResultOk;
 	}
 
-	IPlugView* SingleComponentEffect::createView(FIDString name)
-	{
-		return nullptr;
-	}
+	IPlugView* SingleComponentEffect::createView(FIDString name) { return nullptr; }
 
-	int32 SingleComponentEffect::getUnitCount()
-	{
-		return static_cast<int32>(m_units.size());
-	}
+	int32 SingleComponentEffect::getUnitCount() { return static_cast<int32>(m_units.size()); }
 
 	tresult SingleComponentEffect::getUnitInfo(int32 unitIndex, UnitInfo& info)
 	{
@@ -254,10 +225,7 @@ namespace vst3
 		return kResultOk;
 	}
 
-	int32 SingleComponentEffect::getProgramListCount()
-	{
-		return static_cast<int32>(m_programLists.size());
-	}
+	int32 SingleComponentEffect::getProgramListCount() { return static_cast<int32>(m_programLists.size()); }
 
 	tresult SingleComponentEffect::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
 	{
@@ -273,7 +241,8 @@ namespace vst3
 		return list && name && list->getProgramName(programIndex, name) ? kResultOk : kResultFalse;
 	}
 
-	tresult SingleComponentEffect::getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId, String128 attributeValue)
+	tresult SingleComponentEffect::getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
+	                                              String128 attributeValue)
 	{
 		return kResultFalse;
 	}
@@ -283,15 +252,13 @@ namespace vst3
 		return kResultFalse;
 	}
 
-	tresult SingleComponentEffect::getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch, String128 name)
+	tresult SingleComponentEffect::getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
+	                                                   String128 name)
 	{
 		return kResultFalse;
 	}
 
-	UnitID SingleComponentEffect::getSelectedUnit()
-	{
-		return m_selectedUnit;
-	}
+	UnitID SingleComponentEffect::getSelectedUnit() { return m_selectedUnit; }
 
 	tresult SingleComponentEffect::selectUnit(UnitID unitId)
 	{
@@ -299,7 +266,8 @@ namespace vst3
 		return kResultOk;
 	}
 
-	tresult SingleComponentEffect::getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel, UnitID& unitId)
+	tresult SingleComponentEffect::getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
+	                                            UnitID& unitId)
 	{
 		return kResultFalse;
 	}
@@ -341,12 +309,14 @@ namespace vst3
 		return unitHandler ? unitHandler->notifyProgramListChange(listId, programIndex) : kResultFalse;
 	}
 
-	void SingleComponentEffect::addAudioInput(std::string_view name, SpeakerArrangement arrangement, BusType type, uint32 flags)
+	void SingleComponentEffect::addAudioInput(std::string_view name, SpeakerArrangement arrangement, BusType type,
+	                                          uint32 flags)
 	{
 		addBus(kAudio, kInput, name, SpeakerArr::getChannelCount(arrangement), arrangement, type, flags);
 	}
 
-	void SingleComponentEffect::addAudioOutput(std::string_view name, SpeakerArrangement arrangement, BusType type, uint32 flags)
+	void SingleComponentEffect::addAudioOutput(std::string_view name, SpeakerArrangement arrangement, BusType type,
+	                                           uint32 flags)
 	{
 		addBus(kAudio, kOutput, name, SpeakerArr::getChannelCount(arrangement), arrangement, type, flags);
 	}

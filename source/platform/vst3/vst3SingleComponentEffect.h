@@ -39,7 +39,8 @@ namespace vst3
 		tresult getState(IBStream* state) override;
 
 		// IAudioProcessor
-		tresult setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs, int32 numOuts) override;
+		tresult setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
+		                           int32 numOuts) override;
 		tresult getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr) override;
 		tresult canProcessSampleSize(int32 symbolicSampleSize) override;
 		uint32 getLatencySamples() override;
@@ -66,7 +67,8 @@ namespace vst3
 		int32 getProgramListCount() override;
 		tresult getProgramListInfo(int32 listIndex, ProgramListInfo& info) override;
 		tresult getProgramName(ProgramListID listId, int32 programIndex, String128 name) override;
-		tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId, String128 attributeValue) override;
+		tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
+		                       String128 attributeValue) override;
 		tresult hasProgramPitchNames(ProgramListID listId, int32 programIndex) override;
 		tresult getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch, String128 name) override;
 		UnitID getSelectedUnit() override;
@@ -90,13 +92,18 @@ namespace vst3
 		// Called by the last terminate, before the buses and host references go.
 		virtual void tearDown() {}
 
-		void addAudioInput(std::string_view name, SpeakerArrangement arrangement, BusType type = kMain, uint32 flags = kDefaultActive);
-		void addAudioOutput(std::string_view name, SpeakerArrangement arrangement, BusType type = kMain, uint32 flags = kDefaultActive);
-		void addEventInput(std::string_view name, int32 channels = 16, BusType type = kMain, uint32 flags = kDefaultActive);
-		void addEventOutput(std::string_view name, int32 channels = 16, BusType type = kMain, uint32 flags = kDefaultActive);
+		void addAudioInput(std::string_view name, SpeakerArrangement arrangement, BusType type = kMain,
+		                   uint32 flags = kDefaultActive);
+		void addAudioOutput(std::string_view name, SpeakerArrangement arrangement, BusType type = kMain,
+		                    uint32 flags = kDefaultActive);
+		void addEventInput(std::string_view name, int32 channels = 16, BusType type = kMain,
+		                   uint32 flags = kDefaultActive);
+		void addEventOutput(std::string_view name, int32 channels = 16, BusType type = kMain,
+		                    uint32 flags = kDefaultActive);
 		bool isBusActive(MediaType type, BusDirection dir, int32 index) const;
 
-		void addUnit(std::string_view name, UnitID id, UnitID parentId = kNoParentUnitId, ProgramListID programListId = kNoProgramListId);
+		void addUnit(std::string_view name, UnitID id, UnitID parentId = kNoParentUnitId,
+		             ProgramListID programListId = kNoProgramListId);
 		ProgramList* addProgramList(std::unique_ptr<ProgramList> list);
 		ProgramList* getProgramList(ProgramListID listId) const;
 
@@ -114,7 +121,8 @@ namespace vst3
 			bool active = false;
 		};
 
-		void addBus(MediaType type, BusDirection dir, std::string_view name, int32 channels, SpeakerArrangement arrangement, BusType busType, uint32 flags);
+		void addBus(MediaType type, BusDirection dir, std::string_view name, int32 channels,
+		            SpeakerArrangement arrangement, BusType busType, uint32 flags);
 		std::vector<Bus>* busList(MediaType type, BusDirection dir);
 		Bus* findBus(MediaType type, BusDirection dir, int32 index);
 

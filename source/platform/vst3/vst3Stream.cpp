@@ -10,8 +10,8 @@ namespace vst3
 	tresult MemoryStream::queryInterface(const TUID iid, void** obj)
 	{
 		IBStream* stream = this;
-		if (answerInterface<FUnknown>(iid, obj, stream) || answerInterface<IBStream>(iid, obj, stream)
-		    || answerInterface<ISizeableStream>(iid, obj, this))
+		if (answerInterface<FUnknown>(iid, obj, stream) || answerInterface<IBStream>(iid, obj, stream) ||
+		    answerInterface<ISizeableStream>(iid, obj, this))
 			return kResultOk;
 		return noInterface(obj);
 	}

@@ -111,10 +111,7 @@ namespace vst3
 		return result;
 	}
 
-	std::string toUtf8(const char16* utf16)
-	{
-		return utf16 ? toUtf8(std::u16string_view(utf16)) : std::string();
-	}
+	std::string toUtf8(const char16* utf16) { return utf16 ? toUtf8(std::u16string_view(utf16)) : std::string(); }
 
 	void copyString16(char16* out, size_t capacity, std::u16string_view text)
 	{

@@ -170,7 +170,8 @@ namespace testsynth
 		{
 			Event event{};
 			event.type = Event::kDataEvent;
-			event.data = DataEvent{static_cast<uint32>(m_programMessage.size()), DataEvent::kMidiSysEx, m_programMessage.data()};
+			event.data =
+			    DataEvent{static_cast<uint32>(m_programMessage.size()), DataEvent::kMidiSysEx, m_programMessage.data()};
 			if (data.outputEvents->addEvent(event) == kResultOk)
 				m_programMessagePending = false;
 		}
@@ -205,20 +206,13 @@ namespace testsynth
 				continue;
 			switch (queue->getParameterId())
 			{
-			case kVolumeId:
-				m_volume = value;
-				break;
-			case kOctaveId:
-				m_octave = value;
-				break;
-			case kBendId:
-				m_bend = value;
-				break;
+			case kVolumeId: m_volume = value; break;
+			case kOctaveId: m_octave = value; break;
+			case kBendId: m_bend = value; break;
 			case kProgramId:
 				selectProgram(static_cast<int32>(std::lround(value * (kPrograms.size() - 1))), output);
 				break;
-			default:
-				break;
+			default: break;
 			}
 		}
 	}
@@ -262,8 +256,7 @@ namespace testsynth
 			if (event.data.type == DataEvent::kMidiSysEx && event.data.bytes)
 				receiveSysex(event.data.bytes, event.data.size);
 			break;
-		default:
-			break;
+		default: break;
 		}
 	}
 
@@ -305,7 +298,8 @@ namespace testsynth
 					continue;
 				sum += voice.amplitude * std::sin(voice.phase);
 				const double frequency = 440.0 * std::exp2((voice.pitch - 69 + transpose) / 12.0);
-				voice.phase = std::fmod(voice.phase + 2.0 * std::numbers::pi * frequency / m_sampleRate, 2.0 * std::numbers::pi);
+				voice.phase =
+				    std::fmod(voice.phase + 2.0 * std::numbers::pi * frequency / m_sampleRate, 2.0 * std::numbers::pi);
 			}
 			for (int32 channel = 0; channel < channelCount; ++channel)
 				if (channels[channel])
@@ -318,9 +312,9 @@ namespace testsynth
 	{
 		if (!state)
 			return kInvalidArgument;
-		const bool written = writeInt32(*state, kStateVersion) && writeInt32(*state, m_program)
-		                     && writeInt32(*state, static_cast<int32>(std::lround(m_volume * 1e6)))
-		                     && writeInt32(*state, static_cast<int32>(std::lround(m_octave * 1e6)));
+		const bool written = writeInt32(*state, kStateVersion) && writeInt32(*state, m_program) &&
+		                     writeInt32(*state, static_cast<int32>(std::lround(m_volume * 1e6))) &&
+		                     writeInt32(*state, static_cast<int32>(std::lround(m_octave * 1e6)));
 		return written ? kResultOk : kResultFalse;
 	}
 
@@ -335,9 +329,11 @@ namespace testsynth
 		int32 program = 0;
 		int32 volume = 0;
 		int32 octave = 0;
-		if (read != 4 || version != kStateVersion || !readInt32(*state, program) || !readInt32(*state, volume) || !readInt32(*state, octave))
+		if (read != 4 || version != kStateVersion || !readInt32(*state, program) || !readInt32(*state, volume) ||
+		    !readInt32(*state, octave))
 			return kResultFalse;
-		if (program < 0 || program >= static_cast<int32>(kPrograms.size()) || volume < 0 || volume > 1000000 || octave < 0 || octave > 1000000)
+		if (program < 0 || program >= static_cast<int32>(kPrograms.size()) || volume < 0 || volume > 1000000 ||
+		    octave < 0 || octave > 1000000)
 			return kResultFalse;
 		m_program = program;
 		m_volume = volume / 1e6;
@@ -349,15 +345,9 @@ namespace testsynth
 	}
 }
 
-bool InitModule()
-{
-	return true;
-}
+bool InitModule() { return true; }
 
-bool DeinitModule()
-{
-	return true;
-}
+bool DeinitModule() { return true; }
 
 VST3_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {
