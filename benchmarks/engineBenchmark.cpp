@@ -63,8 +63,8 @@ static void VoicesAtHostRate(benchmark::State& state)
 	const auto voices = static_cast<int>(state.range(0));
 	EngineHarness h(static_cast<float>(kHostRate));
 	Engine& engine = *h.engine;
-	engine.setSingle(0, fourSourceSingle());
-	engine.setMulti(0, doubledLayout());
+	engine.storeSingle(0, fourSourceSingle());
+	engine.storeMulti(0, doubledLayout());
 	engine.setPlayMode(voices > 1 ? PlayMode::Multi : PlayMode::Single);
 	engine.setSingle(0);
 	std::vector<SMidiEvent> notes;

@@ -102,18 +102,18 @@ TEST_F(EngineTest, RegisteredParametersSetBendRangeAndFineTune)
 TEST_F(EngineTest, ProgramChangesSelectPresetsAcrossBanks)
 {
 	h.render(16, {midi(0xB0, 32, 1), midi(0xC0, 3)});
-	EXPECT_EQ(engine.currentSingle, 64u + 3u);
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 64u + 3u);
 	h.render(16, {midi(0xC0, 5)});
-	EXPECT_EQ(engine.currentSingle, 5u); // the bank selection was forgotten
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 5u); // the bank selection was forgotten
 	h.render(16, {midi(0xC0, 100)});
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Multi);
-	EXPECT_EQ(engine.currentMulti, 4u);
+	EXPECT_EQ(engine.getBanks().getCurrentMultiIndex(), 4u);
 	// A bank counts the presets of the kind selected, whatever mode plays before.
 	h.render(16, {midi(0xC0, 0), midi(0xB0, 32, 2), midi(0xC0, 65)});
-	EXPECT_EQ(engine.currentMulti, 64u + 1u);
+	EXPECT_EQ(engine.getBanks().getCurrentMultiIndex(), 64u + 1u);
 	h.render(16, {midi(0xB0, 32, 2), midi(0xC0, 5)});
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Single);
-	EXPECT_EQ(engine.currentSingle, 128u + 5u);
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 128u + 5u);
 }
 
 TEST_F(EngineTest, WithOmniOffOtherChannelsCannotChangePrograms)
@@ -123,9 +123,9 @@ TEST_F(EngineTest, WithOmniOffOtherChannelsCannotChangePrograms)
 	config.midiReceiveChannel = 2;
 	engine.setConfig(config);
 	h.render(16, {midi(0xC5, 9)});
-	EXPECT_EQ(engine.currentSingle, 0u);
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 0u);
 	h.render(16, {midi(0xC2, 9)});
-	EXPECT_EQ(engine.currentSingle, 9u);
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 9u);
 }
 
 TEST_F(EngineTest, ReceivedDumpsAreStoredAndAnswered)
@@ -134,7 +134,7 @@ TEST_F(EngineTest, ReceivedDumpsAreStoredAndAnswered)
 	SMidiEvent event;
 	ASSERT_TRUE(Sysex::writeSingle(event.sysex, single, 0, InternalLower, 40));
 	h.render(16, {event});
-	EXPECT_EQ(engine.singles[40], single);
+	EXPECT_EQ(engine.getBanks().getSingles()[40], single);
 	ASSERT_EQ(h.listener.sent.size(), 1u);
 	EXPECT_EQ(h.listener.sent[0].sysex[3], 0x40); // write complete
 }
@@ -142,7 +142,7 @@ TEST_F(EngineTest, ReceivedDumpsAreStoredAndAnswered)
 TEST_F(EngineTest, DumpBeyondTheBankIsAnsweredWithAWriteError)
 {
 	// An oversized all-block dump from card single 33 on: its last record has no place.
-	const size_t count = Engine::singleCount() - 96 + 1;
+	const size_t count = PresetBanks::singleCount() - 96 + 1;
 	SMidiEvent event;
 	event.sysex.assign(9 + 88 * count, 0);
 	writeHeader(event.sysex, 0, Sysex::AllBlockDataDump);
@@ -168,7 +168,7 @@ TEST_F(EngineTest, DumpRequestsAndMachineIdAreAnswered)
 	Sysex::SysexResult single;
 	ASSERT_TRUE(Sysex::readBuffer(single, h.listener.sent[0].sysex, 255));
 	ASSERT_EQ(single.singles.size(), 1u);
-	EXPECT_EQ(single.singles[0], engine.singles[5]);
+	EXPECT_EQ(single.singles[0], engine.getBanks().getSingles()[5]);
 	EXPECT_EQ(h.listener.sent[1].sysex, (std::vector<uint8_t>{0xF0, 0x40, 0x03, 0x61, 0x00, 0x03, 0xF7}));
 	Sysex::SysexResult multis;
 	ASSERT_TRUE(Sysex::readBuffer(multis, h.listener.sent[2].sysex, 255));
@@ -180,7 +180,7 @@ TEST_F(EngineTest, ReceivedParameterChangeEditsTheCurrentSingle)
 	SMidiEvent change;
 	change.sysex = {0xF0, 0x40, 0x00, 0x10, 0x00, 0x03, 43, 0x02, 77, 0xF7}; // S2 attack 77
 	h.render(16, {change});
-	EXPECT_EQ(engine.singles[0].sources[1].envAttack, 77);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[1].envAttack, 77);
 	EXPECT_EQ(h.listener.calls, (std::vector<std::string>{"activeSingleModified 0", "singleModified 0"}));
 	EXPECT_NEAR(engine.getParameter(Param_SourceS2EnvAttack), 0.77f, 1e-6f);
 }
@@ -194,10 +194,10 @@ TEST_F(EngineTest, AmplitudeModulationDirectionSwapsTheSources)
 	SMidiEvent change;
 	change.sysex = {0xF0, 0x40, 0x00, 0x10, 0x00, 0x03, 36, 0x00, 2, 0xF7}; // S1>S2
 	h.render(16, {change});
-	EXPECT_EQ(engine.singles[0].ampModS1S2, 2);
-	EXPECT_EQ(engine.singles[0].sources[0].wave, 20);
-	EXPECT_EQ(engine.singles[0].sources[1].wave, 10);
-	EXPECT_TRUE(engine.singles[0].sourceMute[1]); // mute flags stay where they are
+	EXPECT_EQ(engine.getBanks().getSingles()[0].ampModS1S2, 2);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[0].wave, 20);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[1].wave, 10);
+	EXPECT_TRUE(engine.getBanks().getSingles()[0].sourceMute[1]); // mute flags stay where they are
 }
 
 TEST_F(EngineTest, AtTheEngineRateTheResamplerPassesBlocksStraightThrough)

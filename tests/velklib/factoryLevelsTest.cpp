@@ -126,9 +126,9 @@ namespace
 
 	std::string presetName(unsigned index, PlayMode mode, const char* name)
 	{
-		const auto* bank = Engine::getStorageInfoFromPresetIndex(index, mode);
-		return (bank ? bank->shortName : std::string("?")) + " " + Engine::getPresetNumberAsName(index, mode) + " " +
-		       name;
+		const auto* bank = PresetBanks::getStorageInfoFromPresetIndex(index, mode);
+		return (bank ? bank->shortName : std::string("?")) + " " + PresetBanks::getPresetNumberAsName(index, mode) +
+		       " " + name;
 	}
 
 	// Middle C when the zone holds it, else the zone's key nearest to it.
@@ -164,11 +164,11 @@ namespace
 	{
 		std::vector<Level> levels;
 		TestEngine test;
-		for (unsigned i = 0; i < Engine::singleCount(); ++i)
+		for (unsigned i = 0; i < PresetBanks::singleCount(); ++i)
 		{
 			test.engine.setSingle(i);
-			levels.push_back(
-			    play(test.engine, {{0, kMiddleC}}, presetName(i, PlayMode::Single, test.engine.singles[i].name)));
+			levels.push_back(play(test.engine, {{0, kMiddleC}},
+			                      presetName(i, PlayMode::Single, test.engine.getBanks().getSingles()[i].name)));
 		}
 		return levels;
 	}
@@ -178,10 +178,10 @@ namespace
 		std::vector<Level> levels;
 		TestEngine test;
 		test.engine.setPlayMode(PlayMode::Multi);
-		for (unsigned i = 0; i < Engine::multiCount(); ++i)
+		for (unsigned i = 0; i < PresetBanks::multiCount(); ++i)
 		{
 			test.engine.setMulti(i);
-			const MultiPreset& multi = test.engine.multis[i];
+			const MultiPreset& multi = test.engine.getBanks().getMultis()[i];
 			levels.push_back(play(test.engine, keysOf(multi), presetName(i, PlayMode::Multi, multi.name)));
 		}
 		return levels;
@@ -237,8 +237,8 @@ TEST(FactoryLevels, EveryPresetSoundsBalancedAndClearOfClipping)
 	printSummary("singles", singles, kSingleWindow);
 	printSummary("multis", multis, kMultiWindow);
 
-	ASSERT_EQ(singles.size(), Engine::singleCount());
-	ASSERT_EQ(multis.size(), Engine::multiCount());
+	ASSERT_EQ(singles.size(), PresetBanks::singleCount());
+	ASSERT_EQ(multis.size(), PresetBanks::multiCount());
 	expectInWindow(singles, kSingleWindow);
 	expectInWindow(multis, kMultiWindow);
 }

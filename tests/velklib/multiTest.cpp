@@ -27,8 +27,8 @@ namespace
 
 		void play(const MultiPreset& multi, const SinglePreset& single = testSingle())
 		{
-			engine.setSingle(0, single);
-			engine.setMulti(0, multi);
+			engine.storeSingle(0, single);
+			engine.storeMulti(0, multi);
 			engine.setPlayMode(PlayMode::Multi);
 			h.render(64);
 		}
@@ -175,6 +175,6 @@ TEST_F(MultiTest, SectionProgramChangeSelectsTheSingleOfItsChannel)
 	engine.setConfig(config);
 	h.render(16, {midi(0xC0, 7)});
 	h.render(16);
-	EXPECT_EQ(engine.multis[0].sections[0].single, 7);
+	EXPECT_EQ(engine.getBanks().getMultis()[0].sections[0].single, 7);
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Multi);
 }

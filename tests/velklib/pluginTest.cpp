@@ -179,13 +179,13 @@ TEST_F(PluginTest, WithoutAnEditorTheFrontEndStillHearsEverything)
 
 TEST_F(PluginTest, PresetIndexSpaceFollowsThePlayMode)
 {
-	EXPECT_EQ(plugin.getPresetCount(), Engine::singleCount());
+	EXPECT_EQ(plugin.getPresetCount(), PresetBanks::singleCount());
 	EXPECT_EQ(plugin.getPresetName(plugin.getPresetCount()), "");
 	plugin.setPlayMode(PlayMode::Multi);
-	EXPECT_EQ(plugin.getPresetCount(), Engine::multiCount());
+	EXPECT_EQ(plugin.getPresetCount(), PresetBanks::multiCount());
 	ASSERT_TRUE(plugin.setCurrentPresetIndex(40));
 	EXPECT_EQ(plugin.getCurrentMultiIndex(), 40u);
-	EXPECT_EQ(plugin.getPresetName(40), Engine::getFactoryPresetName(40, PlayMode::Multi));
+	EXPECT_EQ(plugin.getPresetName(40), PresetBanks::getFactoryPresetName(40, PlayMode::Multi));
 }
 
 TEST_F(PluginTest, SearchFindsNamesInAnyLetterCase)

@@ -76,7 +76,7 @@ namespace
 
 	std::vector<uint8_t> singleDump(const char* name, velklib::StorageLocation location, uint8_t number)
 	{
-		velklib::SinglePreset single = velklib::Engine::getFactorySingle(0);
+		velklib::SinglePreset single = velklib::PresetBanks::getFactorySingle(0);
 		std::snprintf(single.name, sizeof(single.name), "%s", name);
 		std::vector<uint8_t> bytes;
 		EXPECT_TRUE(velklib::Sysex::writeSingle(bytes, single, 0, location, number));
@@ -129,7 +129,7 @@ TEST_F(VelkoraVst2, DescribesTheInstrumentAsAHostSeesIt)
 	EXPECT_EQ(call(vst2::effGetVstVersion), vst2::kVstVersion);
 	EXPECT_EQ(plugin->outputCount(), 2);
 	EXPECT_EQ(plugin->parameterCount(), 209);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::singleCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 
 	// No editor yet: the host is offered none.
 	vst2::ERect* rect = nullptr;
@@ -199,8 +199,8 @@ TEST_F(VelkoraVst2, ParameterTextsAreTheFacadesCutToEightCharacters)
 TEST_F(VelkoraVst2, ProgramsAreTheSinglesOrTheMultisOfThePlayMode)
 {
 	const auto expectedName = [](uint32_t index, PlayMode mode) {
-		return velklib::Engine::getPresetNumberAsName(index, mode) + " " +
-		       velklib::Engine::getFactoryPresetName(index, mode);
+		return velklib::PresetBanks::getPresetNumberAsName(index, mode) + " " +
+		       velklib::PresetBanks::getFactoryPresetName(index, mode);
 	};
 	for (int32_t index : {0, 1, 63, 64, 967})
 	{
@@ -217,14 +217,14 @@ TEST_F(VelkoraVst2, ProgramsAreTheSinglesOrTheMultisOfThePlayMode)
 
 	// The play mode parameter switches the programs to the multis.
 	plugin->setParameter(kModeParameter, 1.0);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::multiCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 0);
 	EXPECT_EQ(plugin->programName(5), expectedName(5, PlayMode::Multi));
 	ASSERT_TRUE(plugin->setProgram(33));
 	EXPECT_EQ(call(vst2::effGetProgram), 33);
 
 	plugin->setParameter(kModeParameter, 0.0);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::singleCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 70);
 }
 
@@ -246,7 +246,8 @@ TEST_F(VelkoraVst2, MidiProgramNamesNumberThePresetsInBanksOfTheirMode)
 	{
 		plugin->setParameter(kModeParameter, c.mode == PlayMode::Multi ? 1.0 : 0.0);
 		const vst2::MidiProgramName name = midiProgramName(c.index);
-		EXPECT_EQ(std::string(name.name), velklib::Engine::getFactoryPresetName(static_cast<uint32_t>(c.index), c.mode))
+		EXPECT_EQ(std::string(name.name),
+		          velklib::PresetBanks::getFactoryPresetName(static_cast<uint32_t>(c.index), c.mode))
 		    << c.index;
 		EXPECT_EQ(name.midiProgram, c.program) << c.index;
 		EXPECT_EQ(name.midiBankLsb, c.bank) << c.index;
@@ -276,7 +277,7 @@ TEST_F(VelkoraVst2, AProgramChangeOnMidiMovesTheHostsProgram)
 	// Programs from 64 on select a multi of the bank and switch to multi mode, also
 	// when that multi is the current one already.
 	render(*plugin, {midi(10, 0xC0, 64)}, kBlock);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::multiCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 0);
 	EXPECT_FLOAT_EQ(plugin->getParameter(kModeParameter), 1.0);
 	render(*plugin, {midi(10, 0xC0, 100)}, kBlock);
@@ -294,7 +295,7 @@ TEST_F(VelkoraVst2, ANoteSoundsFromItsOffset)
 TEST_F(VelkoraVst2, ASystemExclusiveDumpStoresThePresetAndIsAnsweredOnce)
 {
 	render(*plugin, {sysex(3, singleDump("Sent Lead", velklib::InternalUpper, 5))}, kBlock);
-	EXPECT_EQ(plugin->programName(5), velklib::Engine::getPresetNumberAsName(5, PlayMode::Single) + " Sent Lead");
+	EXPECT_EQ(plugin->programName(5), velklib::PresetBanks::getPresetNumberAsName(5, PlayMode::Single) + " Sent Lead");
 
 	const std::vector<MidiEvent> answer = plugin->takeMidiOutput();
 	ASSERT_EQ(answer.size(), 1u);
@@ -356,10 +357,10 @@ TEST_F(VelkoraVst2, AStateOfTheOtherPlayModeKeepsItsCurrentSingleAndMulti)
 	auto restored = load();
 	ASSERT_TRUE(restored->setProgram(5));
 	ASSERT_TRUE(restored->loadState(multiMode));
-	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::Engine::multiCount()));
+	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 7);
 	ASSERT_TRUE(restored->loadState(singleMode));
-	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::Engine::singleCount()));
+	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 300);
 	restored->setParameter(kModeParameter, 1.0);
 	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 7);
@@ -397,7 +398,7 @@ TEST_F(VelkoraVst2, ChunksTheInstrumentCannotReadAreRefused)
 
 	std::vector<uint8_t> multiDump;
 	ASSERT_TRUE(
-	    velklib::Sysex::writeMulti(multiDump, velklib::Engine::getFactoryMulti(0), 0, velklib::InternalUpper, 0));
+	    velklib::Sysex::writeMulti(multiDump, velklib::PresetBanks::getFactoryMulti(0), 0, velklib::InternalUpper, 0));
 	EXPECT_FALSE(plugin->loadProgramState(multiDump)); // single mode: no single in it
 	EXPECT_FALSE(plugin->loadProgramState({0x12, 0x34}));
 

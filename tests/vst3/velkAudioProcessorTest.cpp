@@ -23,9 +23,9 @@ namespace
 	constexpr int32 kOutputBuses = 7;
 
 	// Not static data: the factory banks are built from the library's own static data.
-	uint32 singles() { return velklib::Engine::singleCount(); }
+	uint32 singles() { return velklib::PresetBanks::singleCount(); }
 
-	uint32 multis() { return velklib::Engine::multiCount(); }
+	uint32 multis() { return velklib::PresetBanks::multiCount(); }
 
 	Event noteOn(int32 offset, int16 channel, int16 pitch, float velocity)
 	{
