@@ -69,7 +69,7 @@ static void VoicesAtHostRate(benchmark::State& state)
 	engine.setSingle(0);
 	std::vector<SMidiEvent> notes;
 	for (int k = 0; k < (voices > 1 ? voices / 2 : 1); ++k)
-		notes.push_back(midi(0x90, static_cast<uint8_t>(40 + k), 100));
+		notes.push_back(midi(MidiStatus::NoteOn, static_cast<uint8_t>(40 + k), 100));
 	Buffers buffers(2);
 	engine.process(buffers.pointers.data(), 2, kBlock, notes);
 	if (engine.getActiveVoiceCount() != static_cast<uint32_t>(voices))

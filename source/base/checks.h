@@ -7,6 +7,12 @@
 // can break, never outside input. Debug and sanitizer builds stop with the condition
 // and its place; release builds neither evaluate it nor pay for it.
 #if !defined(NDEBUG) || defined(VELKORA_ASSERTIONS)
+#define VELK_ASSERTIONS_ON 1
+#else
+#define VELK_ASSERTIONS_ON 0
+#endif
+
+#if VELK_ASSERTIONS_ON
 #define VELK_ASSERT(condition)                                                                                         \
 	((condition) ? static_cast<void>(0) : ::velkAssertionFailed(#condition, __FILE__, __LINE__))
 

@@ -65,7 +65,7 @@ TEST_F(EngineParameterTest, SourceMixCrossfadesBetweenPairs)
 	single.sourceMute[1] = false;
 	h.playSingle(single);
 	engine.setParameter(Param_SourceMix12, normalized(Param_SourceMix12, -1.0f), false);
-	EXPECT_EQ(peakOf(h.render(4992, {midi(0x90, 60, 100)})[0]), 0.0f);
+	EXPECT_EQ(peakOf(h.render(4992, {midi(MidiStatus::NoteOn, 60, 100)})[0]), 0.0f);
 	engine.setParameter(Param_SourceMix12, normalized(Param_SourceMix12, 0.0f), false);
 	EXPECT_GT(peakOf(h.render(4992)[0], 1), 0.3f);
 }

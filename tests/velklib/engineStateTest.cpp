@@ -118,12 +118,12 @@ TEST_F(EngineStateTest, ShortSingleSectionIsToppedUpFromTheFactory)
 	const auto factory = saved(engine);
 	std::vector<uint8_t> section;
 	ASSERT_TRUE(Sysex::writeSingles(section, std::vector<SinglePreset>(10, testSingle(3)), 0, InternalUpper, 0));
-	std::vector<uint8_t> blob(factory.begin(), factory.begin() + kSinglesSectionOffset);
+	std::vector<uint8_t> blob = factory;
+	const auto sectionStart = blob.begin() + kSinglesSectionOffset;
+	blob.erase(sectionStart, sectionStart + readU32(factory, kSinglesSectionOffset - 4));
+	blob.insert(blob.begin() + kSinglesSectionOffset, section.begin(), section.end());
 	writeU32(blob, kSinglesSectionOffset - 8, 10);
 	writeU32(blob, kSinglesSectionOffset - 4, static_cast<uint32_t>(section.size()));
-	blob.insert(blob.end(), section.begin(), section.end());
-	blob.insert(blob.end(), factory.begin() + kSinglesSectionOffset + readU32(factory, kSinglesSectionOffset - 4),
-	            factory.end());
 
 	engine.storeSingle(500, testSingle(9));
 	ASSERT_TRUE(engine.loadState(blob));
@@ -223,7 +223,8 @@ TEST_F(EngineStateTest, TheRestoredReceiveChannelPlaysInSingleMode)
 	config.midiReceiveChannel = 4;
 	saving.engine->setConfig(config);
 	const auto blob = saved(*saving.engine);
-	for (const auto& [status, sounds] : {std::pair{uint8_t{0x94}, true}, std::pair{uint8_t{0x90}, false}})
+	for (const auto& [status, sounds] :
+	     {std::pair{uint8_t{MidiStatus::NoteOn | 4}, true}, std::pair{uint8_t{MidiStatus::NoteOn}, false}})
 	{
 		EngineHarness loaded;
 		ASSERT_TRUE(loaded.engine->loadState(blob));

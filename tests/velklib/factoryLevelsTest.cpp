@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "support/logCapture.h"
 #include "velklib/silentEngineListener.h"
 #include "velklib/velkengine.h"
@@ -104,14 +105,14 @@ namespace
 
 		Meter meter;
 		for (const Key& key : keys)
-			events.push_back({static_cast<uint8_t>(0x90 | key.channel), key.note, kVelocity, {}, 0});
+			events.push_back({static_cast<uint8_t>(MidiStatus::NoteOn | key.channel), key.note, kVelocity, {}, 0});
 		for (int b = 0; b < kHoldBlocks; ++b)
 		{
 			render();
 			meter.add(left.data(), right.data());
 		}
 		for (const Key& key : keys)
-			events.push_back({static_cast<uint8_t>(0x80 | key.channel), key.note, 64, {}, 0});
+			events.push_back({static_cast<uint8_t>(MidiStatus::NoteOff | key.channel), key.note, 64, {}, 0});
 		for (int b = 0; b < kReleaseBlocks && (b == 0 || engine.getActiveVoiceCount() > 0); ++b)
 		{
 			render();

@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "support/logCapture.h"
 #include "velklib/velkplugin.h"
 
@@ -248,7 +249,7 @@ TEST_F(PluginTest, QueuedEventsArePlayedByTheNextBlock)
 	std::vector<float> left(256), right(256);
 	float* outputs[2] = {left.data(), right.data()};
 	SMidiEvent note;
-	note.status = 0x90;
+	note.status = MidiStatus::NoteOn;
 	note.data1 = 60;
 	note.data2 = 100;
 	plugin.addMidiEvent(note);

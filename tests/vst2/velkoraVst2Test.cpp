@@ -1,6 +1,7 @@
 // The VST 2.4 plug-in as a host sees it: the built velkora_vst2.so, loaded and driven
 // through the plug-in host.
 
+#include "base/midi.h"
 #include "pluginhost/vst2Host.h"
 
 #include "platform/vst2/vstInterface.h"
@@ -83,11 +84,13 @@ namespace
 		return bytes;
 	}
 
-	const std::vector<MidiEvent> kNote = {midi(0, 0x90, 60, 100)};
+	const std::vector<MidiEvent> kNote = {midi(0, MidiStatus::NoteOn, 60, 100)};
 	const std::vector<MidiEvent> kPhrase = {
-	    midi(0, 0x90, 60, 100),   midi(37, 0x91, 64, 90), midi(700, 0x90, 67, 127),
-	    midi(1500, 0xB0, 1, 100), midi(3000, 0x80, 60),   midi(3001, 0x81, 64),
-	    midi(4100, 0x90, 72, 80), midi(5000, 0x80, 67),   midi(6500, 0x80, 72),
+	    midi(0, MidiStatus::NoteOn, 60, 100),   midi(37, MidiStatus::NoteOn | 1, 64, 90),
+	    midi(700, MidiStatus::NoteOn, 67, 127), midi(1500, MidiStatus::ControlChange, MidiController::ModWheel, 100),
+	    midi(3000, MidiStatus::NoteOff, 60),    midi(3001, MidiStatus::NoteOff | 1, 64),
+	    midi(4100, MidiStatus::NoteOn, 72, 80), midi(5000, MidiStatus::NoteOff, 67),
+	    midi(6500, MidiStatus::NoteOff, 72),
 	};
 	constexpr int32_t kPhraseLength = 9000;
 
@@ -271,22 +274,22 @@ TEST_F(VelkoraVst2, MidiProgramNamesNumberThePresetsInBanksOfTheirMode)
 
 TEST_F(VelkoraVst2, AProgramChangeOnMidiMovesTheHostsProgram)
 {
-	render(*plugin, {midi(10, 0xC0, 5)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ProgramChange, 5)}, kBlock);
 	EXPECT_EQ(call(vst2::effGetProgram), 5);
 
 	// Programs from 64 on select a multi of the bank and switch to multi mode, also
 	// when that multi is the current one already.
-	render(*plugin, {midi(10, 0xC0, 64)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ProgramChange, 64)}, kBlock);
 	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 0);
 	EXPECT_FLOAT_EQ(plugin->getParameter(kModeParameter), 1.0);
-	render(*plugin, {midi(10, 0xC0, 100)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ProgramChange, 100)}, kBlock);
 	EXPECT_EQ(call(vst2::effGetProgram), 4);
 }
 
 TEST_F(VelkoraVst2, ANoteSoundsFromItsOffset)
 {
-	const Audio audio = render(*plugin, {midi(100, 0x94, 60, 127)}, 4000);
+	const Audio audio = render(*plugin, {midi(100, MidiStatus::NoteOn | 4, 60, 127)}, 4000);
 	EXPECT_LT(peak(audio[0], 0, 90), 1e-4f);
 	EXPECT_GT(peak(audio[0], 100), 0.1f);
 	EXPECT_GT(peak(audio[1], 100), 0.1f);
@@ -311,7 +314,7 @@ TEST_F(VelkoraVst2, ASystemExclusiveDumpStoresThePresetAndIsAnsweredOnce)
 TEST_F(VelkoraVst2, ControllersThatMoveParametersReachTheHostAsAutomation)
 {
 	plugin->takeAutomation();
-	render(*plugin, {midi(10, 0xB0, 16, 127)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ControlChange, MidiController::SourceMix12, 127)}, kBlock);
 	const auto automation = plugin->takeAutomation();
 	ASSERT_EQ(automation.size(), 1u);
 	EXPECT_EQ(automation[0].first, velklib::Param_SourceMix12);
