@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ namespace velklib
 		// Switching, also to the preset that is active already (as restoring a state does).
 		void activateSingle(uint32_t index);
 		void activateMulti(uint32_t index);
+		// Stores presets from `first` on, which must lie within the bank; true when any changed.
+		bool storeSinglesFrom(uint32_t first, std::span<const SinglePreset> presets);
+		bool storeMultisFrom(uint32_t first, std::span<const MultiPreset> presets);
 		// The active single (multi) was replaced in the bank.
 		void onActiveSingleReplaced();
 		void onActiveMultiReplaced();

@@ -6,52 +6,59 @@
 #include "parameterconverter.h"
 
 #include <cmath>
+#include <span>
 
 namespace velklib
 {
 	namespace
 	{
 		constexpr unsigned kMultisPerLocation = 32;
+
+		// Whether `count` presets from `first` on lie within a bank of `size`; no run is empty.
+		bool fits(size_t size, uint32_t first, size_t count)
+		{
+			return count > 0 && first <= size && count <= size - first;
+		}
+
+		// Stores presets from `first` on through `store`, which tells whether the bank
+		// changed; `activeReplaced` runs when the preset at `active` changes. True when
+		// any changed.
+		template <typename Preset, typename Store, typename ActiveReplaced>
+		bool storeEach(uint32_t first, std::span<const Preset> presets, uint32_t active, Store store,
+		               ActiveReplaced activeReplaced)
+		{
+			bool changed = false;
+			for (uint32_t i = 0; i < presets.size(); ++i)
+			{
+				if (!store(first + i, presets[i]))
+					continue;
+				changed = true;
+				if (first + i == active)
+					activeReplaced();
+			}
+			return changed;
+		}
 	}
 
 	bool Engine::storeSingle(uint32_t index, const SinglePreset& preset)
 	{
-		if (index >= banks.getSingles().size())
-			return false;
-		if (!banks.storeSingle(index, preset))
-			return true;
-		if (index == banks.getCurrentSingleIndex())
-			onActiveSingleReplaced();
-		listener->onSingleModified(index);
-		return true;
+		const bool inBank = index < banks.getSingles().size();
+		if (inBank && storeSinglesFrom(index, {&preset, 1}))
+			listener->onSingleModified(index);
+		return inBank;
 	}
 
 	bool Engine::storeMulti(uint32_t index, const MultiPreset& preset)
 	{
-		if (index >= banks.getMultis().size())
-			return false;
-		if (!banks.storeMulti(index, preset))
-			return true;
-		if (index == banks.getCurrentMultiIndex())
-			onActiveMultiReplaced();
-		listener->onMultiModified(index);
-		return true;
+		const bool inBank = index < banks.getMultis().size();
+		if (inBank && storeMultisFrom(index, {&preset, 1}))
+			listener->onMultiModified(index);
+		return inBank;
 	}
 
 	bool Engine::storeSingles(uint32_t first, const std::vector<SinglePreset>& presets)
 	{
-		const size_t size = banks.getSingles().size();
-		if (presets.empty() || first > size || presets.size() > size - first)
-			return false;
-		bool changed = false;
-		for (uint32_t i = 0; i < presets.size(); ++i)
-		{
-			if (!banks.storeSingle(first + i, presets[i]))
-				continue;
-			changed = true;
-			if (first + i == banks.getCurrentSingleIndex())
-				onActiveSingleReplaced();
-		}
+		const bool changed = fits(banks.getSingles().size(), first, presets.size()) && storeSinglesFrom(first, presets);
 		if (changed)
 			listener->onSinglesModified(first, static_cast<uint32_t>(presets.size()));
 		return changed;
@@ -59,21 +66,26 @@ namespace velklib
 
 	bool Engine::storeMultis(uint32_t first, const std::vector<MultiPreset>& presets)
 	{
-		const size_t size = banks.getMultis().size();
-		if (presets.empty() || first > size || presets.size() > size - first)
-			return false;
-		bool changed = false;
-		for (uint32_t i = 0; i < presets.size(); ++i)
-		{
-			if (!banks.storeMulti(first + i, presets[i]))
-				continue;
-			changed = true;
-			if (first + i == banks.getCurrentMultiIndex())
-				onActiveMultiReplaced();
-		}
+		const bool changed = fits(banks.getMultis().size(), first, presets.size()) && storeMultisFrom(first, presets);
 		if (changed)
 			listener->onMultisModified(first, static_cast<uint32_t>(presets.size()));
 		return changed;
+	}
+
+	bool Engine::storeSinglesFrom(uint32_t first, std::span<const SinglePreset> presets)
+	{
+		const auto store = [this](uint32_t index, const SinglePreset& preset) {
+			return banks.storeSingle(index, preset);
+		};
+		return storeEach(first, presets, banks.getCurrentSingleIndex(), store, [this] { onActiveSingleReplaced(); });
+	}
+
+	bool Engine::storeMultisFrom(uint32_t first, std::span<const MultiPreset> presets)
+	{
+		const auto store = [this](uint32_t index, const MultiPreset& preset) {
+			return banks.storeMulti(index, preset);
+		};
+		return storeEach(first, presets, banks.getCurrentMultiIndex(), store, [this] { onActiveMultiReplaced(); });
 	}
 
 	// The voices play the replaced preset no longer; the parameters show the new one.

@@ -34,6 +34,7 @@ namespace velklib
 		int process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
 		            const SectionState& state, float* __restrict raw, float* __restrict envelopes);
 
+		// Releases with the source's own release time, or with the raw release setting `release` 0..100.
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
 

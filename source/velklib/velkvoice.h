@@ -40,6 +40,8 @@ namespace velklib
 		// Adds `count` samples of the stretch into the per-slot sums. True when the voice
 		// has finished: it then added its samples up to the one in which it finished.
 		bool process(SlotSums& sums, const SectionState& state, int count);
+		// Releases every source with its own release time, or with the raw release setting
+		// `release` 0..100 (a stolen voice fades out fast).
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
 
