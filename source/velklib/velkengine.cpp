@@ -4,6 +4,7 @@
 #include "logging.h"
 #include "parameterconverter.h"
 #include "resampler.h"
+#include "velkstretch.h"
 
 #include <algorithm>
 #include <cmath>
