@@ -8,6 +8,7 @@
 // The announcement of program pp is F0 7D 01 pp F7. With eight outputs, channel c
 // plays on the pair 2 * (c mod 4).
 
+#include "base/midi.h"
 #include "platform/vst2/audioEffect.h"
 #include "platform/vst2/vstEventList.h"
 
@@ -172,7 +173,7 @@ namespace
 				const auto* sysex = reinterpret_cast<const VstMidiSysexEvent*>(event);
 				const auto* bytes = reinterpret_cast<const uint8_t*>(sysex->sysexDump);
 				if (sysex->dumpBytes == 5 && bytes[1] == kNonCommercial && bytes[2] == kSelectProgram)
-					m_events[m_eventCount++] = {sysex->deltaFrames, 0xC0, bytes[3], 0};
+					m_events[m_eventCount++] = {sysex->deltaFrames, MidiStatus::ProgramChange, bytes[3], 0};
 			}
 		}
 		return 1;
@@ -210,21 +211,21 @@ namespace
 
 	void TestSynth::apply(const Event& event, VstInt32 offset)
 	{
-		const uint8_t channel = event.status & 0x0F;
-		switch (event.status & 0xF0)
+		const uint8_t channel = MidiStatus::channelOf(event.status);
+		switch (MidiStatus::kindOf(event.status))
 		{
-		case 0x90:
+		case MidiStatus::NoteOn:
 			if (event.data2 > 0)
 				noteOn(channel, event.data1, event.data2);
 			else
 				noteOff(channel, event.data1);
 			break;
-		case 0x80: noteOff(channel, event.data1); break;
-		case 0xB0:
-			if (event.data1 == 7)
+		case MidiStatus::NoteOff: noteOff(channel, event.data1); break;
+		case MidiStatus::ControlChange:
+			if (event.data1 == MidiController::ChannelVolume)
 				setParameterAutomated(kVolume, event.data2 / 127.0f);
 			break;
-		case 0xC0:
+		case MidiStatus::ProgramChange:
 			if (event.data1 < kPrograms.size())
 			{
 				setProgram(event.data1);

@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "pluginhost/pluginHost.h"
 #include "pluginhost/vst3HostObjects.h"
 
@@ -677,10 +678,10 @@ namespace pluginhost
 				events.addEvent(event);
 				return;
 			}
-			const auto channel = static_cast<int16>(midi.status & 0x0F);
-			switch (midi.status & 0xF0)
+			const auto channel = static_cast<int16>(MidiStatus::channelOf(midi.status));
+			switch (MidiStatus::kindOf(midi.status))
 			{
-			case 0x90:
+			case MidiStatus::NoteOn:
 				if (midi.data2 > 0)
 				{
 					Event event = blankEvent(offset, Event::kNoteOnEvent);
@@ -690,7 +691,7 @@ namespace pluginhost
 					return;
 				}
 				[[fallthrough]];
-			case 0x80:
+			case MidiStatus::NoteOff:
 			{
 				Event event = blankEvent(offset, Event::kNoteOffEvent);
 				event.noteOff = NoteOffEvent{channel, static_cast<int16>(midi.data1 & 0x7F),
@@ -698,7 +699,7 @@ namespace pluginhost
 				events.addEvent(event);
 				return;
 			}
-			case 0xA0:
+			case MidiStatus::PolyPressure:
 			{
 				Event event = blankEvent(offset, Event::kPolyPressureEvent);
 				event.polyPressure =
@@ -708,11 +709,11 @@ namespace pluginhost
 			}
 			// Controllers, pressure and pitch bend reach the plug-in as parameter changes,
 			// through its MIDI mapping; a program change selects the program parameter.
-			case 0xB0:
+			case MidiStatus::ControlChange:
 				addMappedController(channel, static_cast<CtrlNumber>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0,
 				                    offset, changes);
 				return;
-			case 0xC0:
+			case MidiStatus::ProgramChange:
 				if (m_programParameter >= 0)
 				{
 					const auto& info = m_parameters[static_cast<size_t>(m_programParameter)];
@@ -721,8 +722,10 @@ namespace pluginhost
 					changes.addPoint(info.id, offset, value);
 				}
 				return;
-			case 0xD0: addMappedController(channel, kAfterTouch, (midi.data1 & 0x7F) / 127.0, offset, changes); return;
-			case 0xE0:
+			case MidiStatus::ChannelPressure:
+				addMappedController(channel, kAfterTouch, (midi.data1 & 0x7F) / 127.0, offset, changes);
+				return;
+			case MidiStatus::PitchBend:
 				addMappedController(channel, kPitchBend, ((midi.data2 & 0x7F) << 7 | (midi.data1 & 0x7F)) / 16383.0,
 				                    offset, changes);
 				return;
@@ -763,7 +766,7 @@ namespace pluginhost
 				case Event::kNoteOnEvent:
 					m_midiOutput.push_back(
 					    MidiEvent{offset,
-					              uint8(0x90 | (event.noteOn.channel & 0x0F)),
+					              uint8(MidiStatus::NoteOn | (event.noteOn.channel & 0x0F)),
 					              uint8(event.noteOn.pitch & 0x7F),
 					              uint8(std::lround(std::clamp(event.noteOn.velocity, 0.0f, 1.0f) * 127)),
 					              {}});
@@ -771,7 +774,7 @@ namespace pluginhost
 				case Event::kNoteOffEvent:
 					m_midiOutput.push_back(
 					    MidiEvent{offset,
-					              uint8(0x80 | (event.noteOff.channel & 0x0F)),
+					              uint8(MidiStatus::NoteOff | (event.noteOff.channel & 0x0F)),
 					              uint8(event.noteOff.pitch & 0x7F),
 					              uint8(std::lround(std::clamp(event.noteOff.velocity, 0.0f, 1.0f) * 127)),
 					              {}});
@@ -782,14 +785,17 @@ namespace pluginhost
 					const auto channel = uint8(cc.channel & 0x0F);
 					const auto value = uint8(cc.value & 0x7F);
 					if (cc.controlNumber < 128)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xB0 | channel), cc.controlNumber, value, {}});
-					else if (cc.controlNumber == kAfterTouch)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xD0 | channel), value, 0, {}});
-					else if (cc.controlNumber == kPitchBend)
 						m_midiOutput.push_back(
-						    MidiEvent{offset, uint8(0xE0 | channel), value, uint8(cc.value2 & 0x7F), {}});
+						    MidiEvent{offset, uint8(MidiStatus::ControlChange | channel), cc.controlNumber, value, {}});
+					else if (cc.controlNumber == kAfterTouch)
+						m_midiOutput.push_back(
+						    MidiEvent{offset, uint8(MidiStatus::ChannelPressure | channel), value, 0, {}});
+					else if (cc.controlNumber == kPitchBend)
+						m_midiOutput.push_back(MidiEvent{
+						    offset, uint8(MidiStatus::PitchBend | channel), value, uint8(cc.value2 & 0x7F), {}});
 					else if (cc.controlNumber == kCtrlProgramChange)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xC0 | channel), value, 0, {}});
+						m_midiOutput.push_back(
+						    MidiEvent{offset, uint8(MidiStatus::ProgramChange | channel), value, 0, {}});
 					break;
 				}
 				default: break;

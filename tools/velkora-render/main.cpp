@@ -156,9 +156,9 @@ namespace
 				options.rate = value;
 			else if (arg == "--outputs" && (value == 2.0 || value == 8.0))
 				options.outputs = static_cast<int>(value);
-			else if (arg == "--single" && value >= 0.0 && value < velklib::Engine::singleCount())
+			else if (arg == "--single" && value >= 0.0 && value < velklib::PresetBanks::singleCount())
 				options.single = static_cast<int>(value), options.presetChosen = true;
-			else if (arg == "--multi" && value >= 0.0 && value < velklib::Engine::multiCount())
+			else if (arg == "--multi" && value >= 0.0 && value < velklib::PresetBanks::multiCount())
 				options.multi = static_cast<int>(value), options.presetChosen = true;
 			else if (arg == "--tail" && value >= 0.0 && value <= 600.0)
 				options.tail = value;

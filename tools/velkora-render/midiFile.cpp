@@ -1,5 +1,7 @@
 #include "midiFile.h"
 
+#include "base/midi.h"
+
 #include <algorithm>
 #include <map>
 
@@ -8,6 +10,11 @@ namespace render
 	namespace
 	{
 		constexpr uint32_t kDefaultTempo = 500000; // microseconds per quarter note: 120 BPM
+		constexpr uint8_t kSysexEvent = 0xF0;
+		constexpr uint8_t kEscapeEvent = 0xF7; // continuation packet of a system-exclusive message
+		constexpr uint8_t kMetaEvent = 0xFF;
+		constexpr uint8_t kEndOfTrack = 0x2F;
+		constexpr uint8_t kSetTempo = 0x51;
 
 		// Reads big-endian numbers and variable-length quantities, never past the end.
 		class Cursor
@@ -89,12 +96,6 @@ namespace render
 			TimedEvent event;
 		};
 
-		int dataByteCount(uint8_t status)
-		{
-			const uint8_t kind = status & 0xF0;
-			return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-		}
-
 		bool readTrack(Cursor track, std::vector<TickEvent>& events, std::map<uint64_t, uint32_t>& tempos,
 		               std::string& error)
 		{
@@ -109,37 +110,37 @@ namespace render
 					return fail(error, "track ends inside an event");
 				tick += delta;
 
-				if (status == 0xFF)
+				if (status == kMetaEvent)
 				{
 					uint8_t type = 0;
 					uint32_t length = 0;
 					std::vector<uint8_t> data;
 					if (!track.byte(type) || !track.varLen(length) || !track.bytes(data, length))
 						return fail(error, "track ends inside a meta event");
-					if (type == 0x2F)
+					if (type == kEndOfTrack)
 						return true;
-					if (type == 0x51 && length == 3)
+					if (type == kSetTempo && length == 3)
 						tempos[tick] = (uint32_t{data[0]} << 16) | (uint32_t{data[1]} << 8) | data[2];
 					runningStatus = 0;
 					continue;
 				}
-				if (status == 0xF0 || status == 0xF7)
+				if (status == kSysexEvent || status == kEscapeEvent)
 				{
 					uint32_t length = 0;
 					std::vector<uint8_t> data;
 					if (!track.varLen(length) || !track.bytes(data, length))
 						return fail(error, "track ends inside a system-exclusive event");
-					if (status == 0xF7 && sysexOpen && !events.empty())
+					if (status == kEscapeEvent && sysexOpen && !events.empty())
 						events.back().event.sysex.insert(events.back().event.sysex.end(), data.begin(), data.end());
-					else if (status == 0xF0)
+					else if (status == kSysexEvent)
 					{
 						TickEvent e{tick, {}};
-						e.event.sysex.push_back(0xF0);
+						e.event.sysex.push_back(MidiStatus::SysexStart);
 						e.event.sysex.insert(e.event.sysex.end(), data.begin(), data.end());
 						events.push_back(std::move(e));
 					}
 					sysexOpen = !events.empty() && !events.back().event.sysex.empty() &&
-					            events.back().event.sysex.back() != 0xF7;
+					            events.back().event.sysex.back() != MidiStatus::SysexEnd;
 					runningStatus = 0;
 					continue;
 				}
@@ -148,7 +149,7 @@ namespace render
 				uint8_t first = status;
 				if (status & 0x80)
 				{
-					if (status > 0xEF)
+					if (status >= MidiStatus::SysexStart)
 						return fail(error, "unexpected system message in a track");
 					runningStatus = status;
 					if (!track.byte(first))
@@ -160,7 +161,7 @@ namespace render
 				}
 				e.event.status = runningStatus;
 				e.event.data1 = first;
-				if (dataByteCount(runningStatus) == 2 && !track.byte(e.event.data2))
+				if (MidiStatus::dataByteCount(runningStatus) == 2 && !track.byte(e.event.data2))
 					return fail(error, "track ends inside a channel event");
 				events.push_back(std::move(e));
 			}

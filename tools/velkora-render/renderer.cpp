@@ -65,7 +65,7 @@ namespace render
 				if (m_kind == pluginhost::PluginKind::Vst2)
 					m_plugin->setParameter(velklib::Param_Mode, multi ? 1.0 : 0.0);
 				else if (multi)
-					program += velklib::Engine::singleCount();
+					program += velklib::PresetBanks::singleCount();
 				if (!m_plugin->setProgram(static_cast<int32_t>(program)))
 					return false;
 				flushParameters();

@@ -1,5 +1,6 @@
 // velkora-syx: lists and extracts the singles and multis of .syx and .mid files.
 
+#include "base/midi.h"
 #include "velklib/logging.h"
 #include "velklib/velkbanks.h"
 #include "velklib/midiToSysex.h"
@@ -127,7 +128,8 @@ namespace
 			end = collection.messages.back().offset + length;
 		});
 
-		const auto unterminated = std::find(bytes.begin() + static_cast<long>(end), bytes.end(), 0xF0);
+		const auto unterminated =
+		    std::find(bytes.begin() + static_cast<long>(end), bytes.end(), MidiStatus::SysexStart);
 		if (unterminated != bytes.end())
 			collection.problems.push_back("message at byte " + std::to_string(unterminated - bytes.begin()) +
 			                              " ends without F7 (file truncated?)");

@@ -1,6 +1,7 @@
 // velkora-validate: checks a VST3 or VST 2.4 instrument the way plug-in validators do, by
 // driving it through its binary interface as a host would.
 
+#include "base/midi.h"
 #include "platform/vst2/vstInterface.h"
 #include "pluginhost/pluginHost.h"
 #include "pluginhost/vst2Host.h"
@@ -67,7 +68,7 @@ namespace
 	{
 		MidiEvent event;
 		event.offset = offset;
-		event.status = on ? 0x90 : 0x80;
+		event.status = on ? MidiStatus::NoteOn : MidiStatus::NoteOff;
 		event.data1 = key;
 		event.data2 = on ? velocity : 0;
 		return event;
