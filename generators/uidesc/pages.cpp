@@ -49,30 +49,27 @@ namespace uidesc
 			cairo_stroke(cr);
 		}
 
-		// The unit's lid above the front panel's top edge, with rows of vents.
+		// The unit's lid above the front panel's top edge, with two staggered rows of vents.
 		void drawLid(Canvas& canvas)
 		{
 			cairo_t* cr = canvas.cr();
 			const Rect lid{0, 0, kDesignWidth, kPlate.y - 44};
-			setVerticalGradient(cr, lid, rgb(0x17181a), rgb(0x26282b));
+			setVerticalGradient(cr, lid, rgb(0x161719), rgb(0x25272a));
 			cairo_rectangle(cr, lid.x, lid.y, lid.width, lid.height);
 			cairo_fill(cr);
 			addGrain(canvas, lid);
-			constexpr double kSlotWidth = 112, kSlotHeight = 12, kPitch = 150;
-			const int slots = 13;
-			const double left = (lid.width - (slots - 1) * kPitch - kSlotWidth) / 2;
+			constexpr double kSlotWidth = 128, kSlotHeight = 18, kPitch = 176;
+			constexpr int kSlots = 12;
+			const double left = (lid.width - (kSlots - 1) * kPitch - kSlotWidth) / 2;
 			for (int row = 0; row < 2; ++row)
-				for (int i = 0; i < slots; ++i)
+				for (int i = 0; i < kSlots - row; ++i)
 				{
-					const Rect slot{left + i * kPitch + (row ? kPitch / 2 : 0), 34.0 + row * 34, kSlotWidth,
-					                kSlotHeight};
-					if (row && i == slots - 1)
-						continue;
-					roundedRectangle(cr, {slot.x, slot.y + 1.5, slot.width, slot.height}, kSlotHeight / 2);
-					setColour(cr, {1, 1, 1, 0.07});
+					const Rect slot{left + i * kPitch + row * kPitch / 2, 32.0 + row * 40, kSlotWidth, kSlotHeight};
+					roundedRectangle(cr, {slot.x, slot.y + 2, slot.width, slot.height}, kSlotHeight / 2);
+					setColour(cr, {1, 1, 1, 0.08});
 					cairo_fill(cr);
 					roundedRectangle(cr, slot, kSlotHeight / 2);
-					setColour(cr, rgb(0x08090a));
+					setVerticalGradient(cr, slot, rgb(0x020202), rgb(0x0e0f10));
 					cairo_fill(cr);
 				}
 			// The front panel's top edge catches the light.
@@ -299,8 +296,8 @@ namespace uidesc
 		const Rect first = local(page, "singleA0"), last = local(page, "singleD7");
 		const Rect list{first.x - 12, first.y - 10, last.right() - first.x + 4, last.bottom() - first.y + 16};
 		sunkenField(cr, list, 8, kFieldFill);
-		cairo_set_line_width(cr, 2);
-		setColour(cr, rgb(0x26282c));
+		cairo_set_line_width(cr, 3);
+		setColour(cr, rgb(0x282a2e));
 		for (const char* column : {"singleB0", "singleC0", "singleD0"})
 		{
 			const double x = local(page, column).x - 10;

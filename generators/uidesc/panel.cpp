@@ -14,7 +14,7 @@ namespace uidesc
 		const Colour kBayBottom = rgb(0x232528);
 		const Colour kCaptionPaint = rgb(0xc8cbd0);
 		const Colour kFramePaint = rgb(0x62666d);
-		constexpr double kFramePen = 3;
+		constexpr double kFramePen = 4; // a pixel wide at the smallest size
 		constexpr double kRuleGap = 16; // between a title and its rule
 
 		Colour mix(Colour a, Colour b, double t)
