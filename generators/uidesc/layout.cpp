@@ -16,13 +16,13 @@ namespace uidesc
 		constexpr const char* kWhite = "#FFFFFFFF";
 		constexpr const char* kSampleValue = "+20";
 
-		// A caption is 50 high and sits over the button's face: 15.6 below the top of an
-		// 87-high button, centred on a 74-high one. Word captions leave 7.5 on either side;
-		// the one-character captions of step buttons are 50 wide, centred.
+		// A caption is 50 high and sits on the button's face, whose middle lies 3.5 above the
+		// image's: 15.6 below the top of an 87-high button. Word captions leave 7.5 on either
+		// side; the one-character captions of step buttons are 50 wide, centred.
 		Rect captionRect(const Rect& button, bool step)
 		{
 			const double width = step ? 50 : button.width - 15;
-			const double top = button.height == kButtonHeight ? 15.6 : (button.height - 50) / 2;
+			const double top = button.height == kButtonHeight ? 15.6 : (button.height - 7) / 2 - 25;
 			return {button.x + (button.width - width) / 2, button.y + top, width, 50};
 		}
 

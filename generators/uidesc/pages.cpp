@@ -165,6 +165,20 @@ namespace uidesc
 			cairo_path_destroy(path);
 		}
 
+		// Fills a page's panel with the bay's surface at the page's height; returns its view.
+		const View& pagePanel(Canvas& canvas, const View& root, const std::string& name)
+		{
+			fillPanel(canvas, placeOf(root, name).y, true);
+			return findView(root, name);
+		}
+
+		// The field a name is typed into, captioned above.
+		void nameField(cairo_t* cr, const Rect& field)
+		{
+			sunkenField(cr, field, 8, kFieldFill);
+			captionAbove(cr, field, "NAME", 8);
+		}
+
 		// Engraved lines that part the groups of a page, from top to bottom.
 		void divider(cairo_t* cr, double x, double height) { engravedLine(cr, x, 24, x, height - 24); }
 	}
@@ -189,8 +203,7 @@ namespace uidesc
 
 	void drawEditPanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "mode_edit");
-		fillPanel(canvas, placeOf(root, "mode_edit").y, true);
+		const View& page = pagePanel(canvas, root, "mode_edit");
 		cairo_t* cr = canvas.cr();
 		captionAbove(cr, local(page, "btEditSourceA"), "SOURCE");
 		captionAbove(cr, local(page, "btEditCommon"), "COMMON");
@@ -200,15 +213,13 @@ namespace uidesc
 
 	void drawMutesPanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "sourcesMute");
-		fillPanel(canvas, placeOf(root, "sourcesMute").y, true);
+		const View& page = pagePanel(canvas, root, "sourcesMute");
 		captionAbove(canvas.cr(), local(page, "Param_SourceS1Mute"), "MUTE");
 	}
 
 	void drawSourcePanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "edit_source");
-		fillPanel(canvas, placeOf(root, "edit_source").y, true);
+		const View& page = pagePanel(canvas, root, "edit_source");
 		cairo_t* cr = canvas.cr();
 		const auto knob = [&](const char* name, const char* caption) {
 			knobCaption(cr, page, std::string("Param_SourceS1") + name, caption);
@@ -247,12 +258,9 @@ namespace uidesc
 
 	void drawCommonPanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "edit_common");
-		fillPanel(canvas, placeOf(root, "edit_common").y, true);
+		const View& page = pagePanel(canvas, root, "edit_common");
 		cairo_t* cr = canvas.cr();
-		const Rect name = local(page, "editSingleName");
-		sunkenField(cr, name, 8, kFieldFill);
-		captionAbove(cr, name, "NAME", 8);
+		nameField(cr, local(page, "editSingleName"));
 		captionLeftOf(cr, local(page, "Param_PolyMode"), "POLY MODE");
 		captionLeftOf(cr, local(page, "Param_Source2or4"), "SOURCES");
 		captionLeftOf(cr, local(page, "Param_AmpModS1S2"), "AM S1/S2");
@@ -280,8 +288,7 @@ namespace uidesc
 
 	void drawPlayPanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "mode_play");
-		fillPanel(canvas, placeOf(root, "mode_play").y, true);
+		const View& page = pagePanel(canvas, root, "mode_play");
 		cairo_t* cr = canvas.cr();
 		const double groupsRight = local(page, "btSingleInc").right() - 8;
 		headingRule(cr, 2, groupsRight, local(page, "btSingleReset").y - 6, "PRESET");
@@ -309,12 +316,9 @@ namespace uidesc
 
 	void drawMultiPanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "mode_edit_multi");
-		fillPanel(canvas, placeOf(root, "mode_edit_multi").y, true);
+		const View& page = pagePanel(canvas, root, "mode_edit_multi");
 		cairo_t* cr = canvas.cr();
-		const Rect name = local(page, "editMultiName");
-		sunkenField(cr, name, 8, kFieldFill);
-		captionAbove(cr, name, "NAME", 8);
+		nameField(cr, local(page, "editMultiName"));
 		knobCaption(cr, page, "Param_MultiVolume", "VOLUME");
 
 		// The rows of the section strips, named once at their left.
@@ -338,8 +342,7 @@ namespace uidesc
 
 	void drawSectionPanel(Canvas& canvas, const View& root)
 	{
-		const View& strip = findView(root, "multiSectionA");
-		fillPanel(canvas, placeOf(root, "multiSectionA").y, true);
+		const View& strip = pagePanel(canvas, root, "multiSectionA");
 		cairo_t* cr = canvas.cr();
 		// A rule either side of the section's name, which the editor writes.
 		const Rect title = local(strip, "multiSectionName");
@@ -353,8 +356,7 @@ namespace uidesc
 
 	void drawSystemPanel(Canvas& canvas, const View& root)
 	{
-		const View& page = findView(root, "mode_edit_system");
-		fillPanel(canvas, placeOf(root, "mode_edit_system").y, true);
+		const View& page = pagePanel(canvas, root, "mode_edit_system");
 		cairo_t* cr = canvas.cr();
 		headingRule(cr, 4, local(page, "midiSendSysex").right(), 24, "MIDI");
 		headingRule(cr, local(page, "midiReceiveProgramChange").x - 310, canvas.width() - 4, 24, "RECEIVE");
@@ -381,8 +383,7 @@ namespace uidesc
 
 	void drawAudioPanel(Canvas& canvas, const View& root)
 	{
-		const View& group = findView(root, "audio");
-		fillPanel(canvas, placeOf(root, "audio").y, true);
+		const View& group = pagePanel(canvas, root, "audio");
 		cairo_t* cr = canvas.cr();
 		headingRule(cr, 4, canvas.width() - 4, 24, "AUDIO");
 		captionLeftOf(cr, local(group, "audioOutputMode"), "OUTPUTS");
