@@ -9,6 +9,8 @@ packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	# engine and plug-in dependencies
 	libresample1-dev libsdl2-dev
+	# the editor's artwork is drawn with cairo; its test reads the UI description with expat
+	libcairo2-dev libexpat1-dev
 	# a real VST3 host for the plug-in checks (tests/ardour), and sox for their audio
 	ardour sox
 )
