@@ -167,7 +167,7 @@ namespace render
 			return true;
 		}
 
-		// Seconds of every tick through the tempo map.
+		// Seconds of every event, through the tempo map; `events` are sorted by tick.
 		void assignSeconds(std::vector<TickEvent>& events, const std::map<uint64_t, uint32_t>& tempos, int16_t division)
 		{
 			if (division < 0)
@@ -179,19 +179,19 @@ namespace render
 					e.event.seconds = static_cast<double>(e.tick) / ticksPerSecond;
 				return;
 			}
+			// The events are in tick order: one walk through the tempo map serves them all.
 			const double ticksPerQuarter = division == 0 ? 96.0 : division;
+			double seconds = 0.0;
+			uint64_t tick = 0;
+			uint32_t tempo = kDefaultTempo;
+			auto change = tempos.begin();
 			for (auto& e : events)
 			{
-				double seconds = 0.0;
-				uint64_t tick = 0;
-				uint32_t tempo = kDefaultTempo;
-				for (const auto& [changeTick, changeTempo] : tempos)
+				for (; change != tempos.end() && change->first < e.tick; ++change)
 				{
-					if (changeTick >= e.tick)
-						break;
-					seconds += static_cast<double>(changeTick - tick) * tempo / 1e6 / ticksPerQuarter;
-					tick = changeTick;
-					tempo = changeTempo;
+					seconds += static_cast<double>(change->first - tick) * tempo / 1e6 / ticksPerQuarter;
+					tick = change->first;
+					tempo = change->second;
 				}
 				e.event.seconds = seconds + static_cast<double>(e.tick - tick) * tempo / 1e6 / ticksPerQuarter;
 			}
@@ -209,6 +209,8 @@ namespace render
 		if (!file.number(format, 2) || !file.number(trackCount, 2) || !file.number(division, 2) ||
 		    !file.skip(length - 6))
 			return fail(error, "damaged file header");
+		if (static_cast<int16_t>(division) < 0 && (division & 0xFF) == 0)
+			return fail(error, "time code without ticks per frame");
 
 		std::vector<TickEvent> timed;
 		std::map<uint64_t, uint32_t> tempos;
