@@ -82,7 +82,7 @@ TEST(VelkoraRender, ThePlugInPlaysAsTheEngineDoes)
 			if (!plugIn.eightOutputs && setup.find("--outputs 8") != std::string::npos)
 			{
 				EXPECT_EQ(byPlugin.exitCode, 1);
-				EXPECT_NE(byPlugin.output.find("refuses 8 outputs"), std::string::npos) << byPlugin.output;
+				EXPECT_NE(byPlugin.output.find("has 2 outputs, 8 needed"), std::string::npos) << byPlugin.output;
 				continue;
 			}
 			ASSERT_EQ(byPlugin.exitCode, 0) << byPlugin.output;

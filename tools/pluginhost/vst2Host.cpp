@@ -105,6 +105,7 @@ namespace pluginhost
 			void setAcceptIoChanges(bool accept) override { m_acceptIoChanges = accept; }
 			int32_t ioChangedCount() const override { return m_ioChangedCount; }
 			std::vector<std::pair<int32_t, float>> takeAutomation() override;
+			bool hasChunks() const override { return m_effect->flags & effFlagsProgramChunks; }
 			bool saveProgramState(std::vector<uint8_t>& state) override { return getChunk(true, state); }
 			bool loadProgramState(const std::vector<uint8_t>& state) override { return setChunk(true, state); }
 			intptr_t dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override

@@ -105,8 +105,7 @@ namespace toolbase
 		return {};
 	}
 
-	std::string readNumber(const std::string& option, const std::string& text, double low, double high,
-	                       double& value)
+	std::string readNumber(const std::string& option, const std::string& text, double low, double high, double& value)
 	{
 		char* end = nullptr;
 		const double number = std::strtod(text.c_str(), &end);

@@ -57,6 +57,5 @@ namespace toolbase
 	// Value readers for CommandLine::option: a whole number or a finite number within
 	// low..high; the problem they return names the option and the range.
 	std::string readInteger(const std::string& option, const std::string& text, long low, long high, long& value);
-	std::string readNumber(const std::string& option, const std::string& text, double low, double high,
-	                       double& value);
+	std::string readNumber(const std::string& option, const std::string& text, double low, double high, double& value);
 }

@@ -70,7 +70,8 @@ namespace toolbase
 
 	bool checkInputPath(const std::string& path, const std::string& what, bool folderAllowed, std::string& error)
 	{
-		struct stat status{};
+		struct stat status
+		{};
 		if (stat(path.c_str(), &status) != 0)
 		{
 			error = systemReason("cannot open", path, errno);
@@ -97,7 +98,8 @@ namespace toolbase
 				error = systemReason("cannot open", path, errno);
 				return false;
 			}
-			struct stat status{};
+			struct stat status
+			{};
 			if (fstat(fd, &status) == 0 && static_cast<uint64_t>(status.st_size) > kind.maxBytes)
 			{
 				close(fd);

@@ -29,9 +29,9 @@ namespace toolbase
 		// What was written, measured after the gain and before limiting.
 		struct Levels
 		{
-			double peak = 0.0;       // linear, 1.0 is full scale
-			double rms = 0.0;        // linear
-			uint64_t clipped = 0;    // samples beyond full scale, limited to it
+			double peak = 0.0;    // linear, 1.0 is full scale
+			double rms = 0.0;     // linear
+			uint64_t clipped = 0; // samples beyond full scale, limited to it
 			uint64_t frames = 0;
 		};
 		Levels levels() const;

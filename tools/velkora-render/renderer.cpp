@@ -150,7 +150,8 @@ namespace render
 	std::unique_ptr<Renderer> makePluginRenderer(const std::string& path, double rate, int blockSize, int channels,
 	                                             std::string& error)
 	{
-		if (!toolbase::checkInputPath(path, "a plug-in", pluginhost::pluginKind(path) == pluginhost::PluginKind::Vst3, error))
+		if (!toolbase::checkInputPath(path, "a plug-in", pluginhost::pluginKind(path) == pluginhost::PluginKind::Vst3,
+		                              error))
 			return nullptr;
 		auto plugin = pluginhost::loadPlugin(path, error);
 		if (!plugin)
