@@ -1,5 +1,7 @@
 #include "pluginhost/vst2Host.h"
 
+#include "pluginhost/library.h"
+
 #include "platform/vst2/vstEventList.h"
 #include "platform/vst2/vstInterface.h"
 
@@ -518,12 +520,9 @@ namespace pluginhost
 
 	std::unique_ptr<IHostedVst2Plugin> loadVst2Plugin(const std::string& path, std::string& error)
 	{
-		void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+		void* library = openLibrary(path, RTLD_NOW | RTLD_LOCAL, error);
 		if (!library)
-		{
-			error = "cannot load " + path + ": " + dlerror();
 			return nullptr;
-		}
 		auto plugin = std::make_unique<Vst2Plugin>(library, path);
 		if (!plugin->start(error))
 			return nullptr;

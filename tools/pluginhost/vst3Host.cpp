@@ -1,3 +1,4 @@
+#include "pluginhost/library.h"
 #include "pluginhost/pluginHost.h"
 #include "pluginhost/vst3HostObjects.h"
 
@@ -286,12 +287,9 @@ namespace pluginhost
 			const auto module = modulePath(path, error);
 			if (module.empty())
 				return false;
-			m_library = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
+			m_library = openLibrary(module.string(), RTLD_LAZY | RTLD_LOCAL, error);
 			if (!m_library)
-			{
-				error = "cannot load " + module.string() + ": " + dlerror();
 				return false;
-			}
 			auto moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(m_library, "ModuleEntry"));
 			auto getPluginFactory = reinterpret_cast<IPluginFactory* (*)()>(dlsym(m_library, "GetPluginFactory"));
 			if (!moduleEntry || !getPluginFactory)
