@@ -11,6 +11,8 @@ packages=(
 	libresample1-dev libsdl2-dev
 	# a real VST3 host for the plug-in checks (tests/ardour), and sox for their audio
 	ardour sox
+	# other people's VST 2.4 plug-ins, which the tool tests validate and render through
+	dpf-plugins-vst zynaddsubfx-vst amsynth
 )
 
 as_root=()

@@ -48,7 +48,7 @@ TEST(ThirdPartyPlugIns, TheValidatorJudgesEachAsWhatItIs)
 	{
 		const char* file;
 		const char* package;
-		const char* kind; // the validator's description
+		const char* kind;                  // the validator's description
 		std::vector<std::string> expected; // verdicts besides PASS
 	} cases[] = {
 	    {"MaFreeverb-vst.so",
@@ -83,9 +83,8 @@ TEST(ThirdPartyPlugIns, TheValidatorJudgesEachAsWhatItIs)
 		for (const char* check : kChecks)
 		{
 			const std::string line = verdict(run.output, check);
-			const auto expected = std::find_if(c.expected.begin(), c.expected.end(), [&](const std::string& e) {
-				return line.rfind(e, 0) == 0;
-			});
+			const auto expected = std::find_if(c.expected.begin(), c.expected.end(),
+			                                   [&](const std::string& e) { return line.rfind(e, 0) == 0; });
 			EXPECT_TRUE(expected != c.expected.end() || line == std::string("PASS ") + check) << line;
 		}
 		EXPECT_FALSE(contains(run.output, "lo server running")) << "the plug-in's own output shows";
@@ -117,8 +116,8 @@ TEST(ThirdPartyPlugIns, RenderPlaysAMonoInstrumentOnBothChannelsAndRefusesAnEffe
 {
 	if (!installed("Kars-vst.so") || !installed("MaFreeverb-vst.so"))
 		FAIL() << "the plug-ins of dpf-plugins-vst are missing: scripts/install-deps.sh installs them";
-	const TempFile midi(midiFile({varLen(0) + std::vector<uint8_t>{0x90, 48, 110, 0x60, 0x80, 48, 0, 0, 0xFF, 0x2F, 0}}),
-	                    ".mid");
+	const TempFile midi(
+	    midiFile({varLen(0) + std::vector<uint8_t>{0x90, 48, 110, 0x60, 0x80, 48, 0, 0, 0xFF, 0x2F, 0}}), ".mid");
 	const TempFile wav({}, ".wav");
 	const std::string render = std::string(VELKORA_RENDER_TOOL) + " --tail 1 --plugin " + kPlugIns;
 

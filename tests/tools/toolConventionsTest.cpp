@@ -89,8 +89,7 @@ TEST(ToolConventions, VersionHelpAndUnknownOptions)
 
 		const CommandResult bogus = runCommand(command + " --bogus x");
 		EXPECT_EQ(bogus.exitCode, 2);
-		EXPECT_EQ(bogus.output,
-		          std::string(tool.name) + ": unknown option --bogus\nTry '" + shown + " --help'\n");
+		EXPECT_EQ(bogus.output, std::string(tool.name) + ": unknown option --bogus\nTry '" + shown + " --help'\n");
 	}
 }
 
@@ -141,7 +140,8 @@ TEST(ToolConventions, RenderRefusesInputsThatAreNoMidiFile)
 	     "cannot write /nonexistent-folder/out.wav: No such file or directory"},
 	    {"state file that is a folder", "--plugin x.so --load-state /tmp " + good.path() + out, 1,
 	     "/tmp is a folder, not a state file"},
-	    {"plug-in that is a device", "--plugin /dev/zero " + good.path() + out, 1, "/dev/zero is a device, not a plug-in"},
+	    {"plug-in that is a device", "--plugin /dev/zero " + good.path() + out, 1,
+	     "/dev/zero is a device, not a plug-in"},
 	};
 	const TempFile locked({1, 2, 3}, ".mid");
 	chmod(locked.path().c_str(), 0);

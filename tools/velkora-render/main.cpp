@@ -314,13 +314,15 @@ namespace
 		             preset.c_str(), clock(change->seconds).c_str());
 	}
 
-	// "1, 2 and 10": the channels on which the file starts notes.
+	// "channels 1, 2 and 10": the channels on which the file starts notes; empty for none.
 	std::string noteChannels(const std::vector<render::TimedEvent>& events)
 	{
 		std::set<int> channels;
 		for (const auto& e : events)
 			if ((e.status & 0xF0) == 0x90 && e.data2 > 0)
 				channels.insert((e.status & 0x0F) + 1);
+		if (channels.empty())
+			return {};
 		std::string text;
 		for (auto channel = channels.begin(); channel != channels.end(); ++channel)
 		{
@@ -328,10 +330,12 @@ namespace
 				text += std::next(channel) == channels.end() ? " and " : ", ";
 			text += std::to_string(*channel);
 		}
-		return text;
+		return (channels.size() == 1 ? "channel " : "channels ") + text;
 	}
 
-	double decibels(double value) { return value > 0.0 ? 20.0 * std::log10(value) : -999.0; }
+	// Rounded to the tenth of a decibel that is shown, so that a peak a hair below full scale
+	// shows as 0.0, not -0.0.
+	double decibels(double value) { return value > 0.0 ? std::round(200.0 * std::log10(value)) / 10.0 + 0.0 : -999.0; }
 
 	void reportLevels(const toolbase::WavStream::Levels& levels, const std::vector<render::TimedEvent>& events,
 	                  const render::Renderer& renderer, const Options& options, bool wavOnStandardOutput)
@@ -341,12 +345,13 @@ namespace
 			             decibels(levels.peak), decibels(levels.rms));
 		if (levels.clipped > 0)
 		{
+			// The gain that brings the peak to full scale, rounded down to a tenth of a decibel.
+			const double gain = options.gain - std::ceil(200.0 * std::log10(levels.peak)) / 10.0;
 			char text[200];
 			std::snprintf(text, sizeof(text),
 			              "the render clips: its peak is %+.1f dBFS and %llu samples were beyond full scale; "
 			              "--gain %.1f or --normalize keeps it within",
-			              decibels(levels.peak), static_cast<unsigned long long>(levels.clipped),
-			              -std::ceil(decibels(levels.peak) * 10.0) / 10.0);
+			              decibels(levels.peak), static_cast<unsigned long long>(levels.clipped), gain);
 			warn(text);
 		}
 		if (levels.peak == 0.0)
@@ -354,7 +359,7 @@ namespace
 			const std::string channels = noteChannels(events);
 			const std::string state = renderer.playState();
 			warn("the render is silent" + (state.empty() ? "" : "; the engine ended in " + state) +
-			     (channels.empty() ? "; the file plays no notes" : "; the file plays notes on channels " + channels));
+			     (channels.empty() ? "; the file plays no notes" : "; the file plays notes on " + channels));
 		}
 	}
 }
