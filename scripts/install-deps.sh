@@ -13,6 +13,8 @@ packages=(
 	ardour sox
 	# other people's VST 2.4 plug-ins, which the tool tests validate and render through
 	dpf-plugins-vst zynaddsubfx-vst amsynth
+	# peak memory of a long render (benchmarks/long-render)
+	time
 )
 
 as_root=()
