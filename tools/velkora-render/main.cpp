@@ -26,6 +26,8 @@ namespace
 {
 	constexpr const char* kTool = "velkora-render";
 	constexpr int kBlockSize = 512;
+	// As in a host's event buffer: more events at one moment wait for the next block.
+	constexpr size_t kMaxBlockEvents = 4096;
 	const toolbase::InputKind kMidiFile{"MIDI file", 4u << 20};
 	const toolbase::InputKind kStateFile{"state file", 16u << 20};
 
@@ -200,10 +202,11 @@ namespace
 
 	// Renders every event, then lets the voices ring out for at most the tail; `frames`
 	// is the longest render.
-	bool renderEvents(render::Renderer& renderer, const std::vector<render::TimedEvent>& events, const Options& options,
-	                  uint64_t frames, const BlockSink& sink)
+	bool renderEvents(render::Renderer& renderer, const render::MidiSong& song, const Options& options, uint64_t frames,
+	                  const BlockSink& sink)
 	{
 		const int channels = options.outputs;
+		const auto& events = song.events;
 		const auto endOfEvents = static_cast<int64_t>((events.empty() ? 0.0 : events.back().seconds) * options.rate);
 		const auto limit = static_cast<int64_t>(frames);
 		const bool progress =
@@ -219,12 +222,13 @@ namespace
 		for (int64_t start = 0; start < limit; start += kBlockSize)
 		{
 			blockEvents.clear();
-			for (; next < events.size(); ++next)
+			for (; next < events.size() && blockEvents.size() < kMaxBlockEvents; ++next)
 			{
 				const auto sample = static_cast<int64_t>(std::llround(events[next].seconds * options.rate));
 				if (sample >= start + kBlockSize)
 					break;
-				blockEvents.push_back({&events[next], static_cast<int32_t>(sample - start)});
+				const auto offset = static_cast<int32_t>(std::max<int64_t>(sample - start, 0));
+				blockEvents.push_back({&events[next], song.sysexOf(events[next]), offset});
 			}
 			renderer.process(blockEvents, pointers.data(), channels, kBlockSize);
 			bool silent = true;
@@ -244,12 +248,12 @@ namespace
 
 	// Renders into `wav`; with --normalize the float samples wait in a temporary file
 	// until their peak is known.
-	bool renderToWav(render::Renderer& renderer, const std::vector<render::TimedEvent>& events, const Options& options,
-	                 uint64_t frames, toolbase::WavStream& wav, std::string& error)
+	bool renderToWav(render::Renderer& renderer, const render::MidiSong& song, const Options& options, uint64_t frames,
+	                 toolbase::WavStream& wav, std::string& error)
 	{
 		const auto gain = static_cast<float>(std::pow(10.0, options.gain / 20.0));
 		if (!options.normalize)
-			return renderEvents(renderer, events, options, frames, [&](const float* const* channels, uint32_t count) {
+			return renderEvents(renderer, song, options, frames, [&](const float* const* channels, uint32_t count) {
 				return wav.write(channels, count, gain);
 			});
 
@@ -264,7 +268,7 @@ namespace
 		float peak = 0.0f;
 		std::vector<float> frameBuffer(channels * kBlockSize);
 		const bool rendered =
-		    renderEvents(renderer, events, options, frames, [&](const float* const* block, uint32_t count) {
+		    renderEvents(renderer, song, options, frames, [&](const float* const* block, uint32_t count) {
 			    for (uint32_t i = 0; i < count; ++i)
 				    for (size_t c = 0; c < channels; ++c)
 				    {
@@ -377,12 +381,13 @@ int main(int argc, char** argv)
 	std::string error;
 	if (!toolbase::readInput(options.input, kMidiFile, bytes, error))
 		return failure(error);
-	std::vector<render::TimedEvent> events;
-	if (!render::readMidiFile(bytes, events, error))
+	render::MidiSong song;
+	if (!render::readMidiFile(bytes, song, error))
 		return failure((options.input == "-" ? "standard input" : options.input) + ": " + error);
 	bytes = {};
 
 	const auto channels = static_cast<uint16_t>(options.outputs);
+	const auto& events = song.events;
 	const double seconds = (events.empty() ? 0.0 : events.back().seconds) + options.tail;
 	const auto frames = static_cast<uint64_t>(std::ceil(seconds * options.rate));
 	if (frames > toolbase::WavStream::maxFrames(channels))
@@ -399,7 +404,7 @@ int main(int argc, char** argv)
 	if (!output.open(options.output, error))
 		return failure(error);
 	toolbase::WavStream wav(output, channels, static_cast<uint32_t>(options.rate), frames);
-	const bool rendered = wav.begin() && renderToWav(*renderer, events, options, frames, wav, error) && wav.finish();
+	const bool rendered = wav.begin() && renderToWav(*renderer, song, options, frames, wav, error) && wav.finish();
 	if (!output.close(error) || !rendered)
 		return failure(error.empty() ? "cannot write " + options.output : error);
 	if (!options.saveState.empty())

@@ -38,7 +38,8 @@ namespace render
 			{
 				m_events.clear();
 				for (const BlockEvent& e : events)
-					m_events.push_back({e.event->status, e.event->data1, e.event->data2, e.event->sysex, e.offset});
+					m_events.push_back(
+					    {e.event->status, e.event->data1, e.event->data2, {e.sysex.begin(), e.sysex.end()}, e.offset});
 				m_engine.process(outputs, channelCount, sampleCount, m_events);
 			}
 
@@ -106,7 +107,8 @@ namespace render
 			{
 				m_events.clear();
 				for (const BlockEvent& e : events)
-					m_events.push_back({e.offset, e.event->status, e.event->data1, e.event->data2, e.event->sysex});
+					m_events.push_back(
+					    {e.offset, e.event->status, e.event->data1, e.event->data2, {e.sysex.begin(), e.sysex.end()}});
 				m_scratch.resize(m_outputs.size() * static_cast<size_t>(sampleCount));
 				for (size_t i = 0; i < m_outputs.size(); ++i)
 					m_outputs[i] = static_cast<int>(i) < channelCount

@@ -15,6 +15,7 @@ namespace render
 	struct BlockEvent
 	{
 		const TimedEvent* event;
+		std::span<const uint8_t> sysex; // the event's message, when it is system-exclusive
 		int32_t offset;
 	};
 
