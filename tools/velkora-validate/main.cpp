@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <set>
 #include <string>
@@ -143,7 +144,8 @@ namespace
 	{
 		std::vector<float> signal(static_cast<size_t>(samples));
 		for (auto& sample : signal)
-			sample = kToneLevel * static_cast<float>(std::sin(2.0 * M_PI * kToneHz * double(position++) / rate));
+			sample =
+			    kToneLevel * static_cast<float>(std::sin(2.0 * std::numbers::pi * kToneHz * double(position++) / rate));
 		return Channels(static_cast<size_t>(plugin.inputCount()), signal);
 	}
 
@@ -487,29 +489,32 @@ namespace
 		const std::string& path = subject.options.path;
 		subject.vst2 = pluginhost::pluginKind(path) == pluginhost::PluginKind::Vst2;
 		std::string error;
-		std::unique_ptr<IHostedPlugin> plugin;
 		if (toolbase::checkInputPath(path, "a plug-in", !subject.vst2, error))
 		{
 			try
 			{
-				plugin = pluginhost::loadPlugin(path, error);
+				if (auto plugin = pluginhost::loadPlugin(path, error))
+				{
+					subject.instrument = plugin->isInstrument();
+					plugin->setupBuses(kRate, kBlockSize, {true});
+					std::fprintf(out(), "%s: %s, %d inputs, %d outputs, %d parameters, %d programs\n",
+					             plugin->name().c_str(), subject.instrument ? "instrument" : "effect",
+					             plugin->inputCount(), plugin->outputCount(), plugin->parameterCount(),
+					             plugin->programCount());
+					return -1;
+				}
 			}
 			catch (const std::exception& exception)
 			{
 				error = "cannot load " + path + ": the plug-in threw " + exception.what();
 			}
+			catch (...)
+			{
+				error = "cannot load " + path + ": the plug-in threw an exception";
+			}
 		}
-		if (!plugin)
-		{
-			std::fprintf(toolbase::err(), "%s: %s\n", kTool, error.c_str());
-			return kExitUsage;
-		}
-		subject.instrument = plugin->isInstrument();
-		plugin->setupBuses(kRate, kBlockSize, {true});
-		std::fprintf(out(), "%s: %s, %d inputs, %d outputs, %d parameters, %d programs\n", plugin->name().c_str(),
-		             subject.instrument ? "instrument" : "effect", plugin->inputCount(), plugin->outputCount(),
-		             plugin->parameterCount(), plugin->programCount());
-		return -1;
+		std::fprintf(toolbase::err(), "%s: %s\n", kTool, error.c_str());
+		return kExitUsage;
 	}
 
 	enum class Outcome
