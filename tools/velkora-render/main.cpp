@@ -354,7 +354,7 @@ namespace
 			char text[200];
 			std::snprintf(text, sizeof(text),
 			              "the render clips: its peak is %+.1f dBFS and %llu samples were beyond full scale; "
-			              "--gain %.1f or --normalize keeps it within",
+			              "--gain %.1f or --normalize avoids it",
 			              decibels(levels.peak), static_cast<unsigned long long>(levels.clipped), gain);
 			warn(text);
 		}
