@@ -125,6 +125,10 @@ TEST(ToolConventions, RenderRefusesInputsThatAreNoMidiFile)
 	const SparseFile huge((4u << 20) + 1, ".mid");
 	const TempFile truncated(truncatedMidi(), ".mid");
 	const TempFile good(shortMidi(), ".mid");
+	// One note after 2^28 ticks at the slowest tempo: a render of a year and a half.
+	const TempFile endless(midiFile({varLen(0) + std::vector<uint8_t>{0xFF, 0x51, 3, 0xFF, 0xFF, 0xFF} +
+	                                 varLen(0x0FFFFFFF) + std::vector<uint8_t>{0x90, 60, 100, 0, 0xFF, 0x2F, 0}}),
+	                       ".mid");
 	TempFile wav({}, ".wav");
 	const std::string out = " " + wav.path();
 	std::vector<HostileCase> cases = {
@@ -136,6 +140,7 @@ TEST(ToolConventions, RenderRefusesInputsThatAreNoMidiFile)
 	    {"missing file", "/nonexistent/song.mid" + out, 1, "cannot open /nonexistent/song.mid: No such file"},
 	    {"unreadable file", kUnreadable + out, 1, kUnreadableReason},
 	    {"truncated file", truncated.path() + out, 1, truncated.path() + ": file ends inside a chunk"},
+	    {"render of years", endless.path() + out, 1, "longer than the 405:47.9 that a WAV file of 2 channels holds"},
 	    {"missing output folder", good.path() + " /nonexistent-folder/out.wav", 1,
 	     "cannot write /nonexistent-folder/out.wav: No such file or directory"},
 	    {"state file that is a folder", "--plugin x.so --load-state /tmp " + good.path() + out, 1,

@@ -161,10 +161,13 @@ namespace
 
 	void warn(const std::string& text) { std::fprintf(err(), "%s: warning: %s\n", kTool, text.c_str()); }
 
+	// "12:03.5": minutes and seconds to the tenth, for any length a file can ask for.
 	std::string clock(double seconds)
 	{
-		char text[32];
-		std::snprintf(text, sizeof(text), "%d:%04.1f", static_cast<int>(seconds / 60.0), std::fmod(seconds, 60.0));
+		const double tenths = std::round(seconds * 10.0);
+		const double minutes = std::floor(tenths / 600.0);
+		char text[64];
+		std::snprintf(text, sizeof(text), "%.0f:%04.1f", minutes, (tenths - minutes * 600.0) / 10.0);
 		return text;
 	}
 
