@@ -13,11 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using toolbase::kExitFailed;
@@ -51,8 +56,9 @@ namespace
 	    "An instrument plays chords; an effect hears a 440 Hz tone at its inputs instead (under\n"
 	    "random parameter values its level is not judged, only that it is made of numbers). Its main\n"
 	    "outputs are used as they are, mono too. A check that does not apply (programs of a plug-in\n"
-	    "with a single one, the chunks of a VST 2.4 plug-in that has none) is skipped; a plug-in that\n"
-	    "throws fails the check it threw in, and the other checks still run.\n"
+	    "with a single one, the chunks of a VST 2.4 plug-in that has none) is skipped. Each check\n"
+	    "runs in a process of its own: a plug-in that throws or crashes fails that check, and the\n"
+	    "other checks still run.\n"
 	    "Parameters that carry MIDI controllers belong to the MIDI stream, not to the state; IDS\n"
 	    "(for example 3,160-167) names further parameters whose values the state cannot keep.\n"
 	    "\n"
@@ -517,45 +523,105 @@ namespace
 		return kExitUsage;
 	}
 
-	enum class Outcome
+	enum class Outcome : char
 	{
-		Passed,
-		Failed,
-		Skipped,
+		Passed = 'P',
+		Failed = 'F',
+		Skipped = 'S',
 	};
 
-	// One check, so that nothing the plug-in throws stops the others.
-	Outcome run(const char* name, const std::function<void(const Subject&)>& check, const Subject& subject)
+	struct Result
 	{
-		std::string reason;
 		Outcome outcome = Outcome::Failed;
+		std::string reason;
+	};
+
+	// Runs one check here: nothing the plug-in throws goes further.
+	Result runHere(const std::function<void(const Subject&)>& check, const Subject& subject)
+	{
 		try
 		{
 			check(subject);
-			outcome = Outcome::Passed;
+			return {Outcome::Passed, {}};
 		}
 		catch (const CheckFailure& failure)
 		{
-			reason = failure.reason;
+			return {Outcome::Failed, failure.reason};
 		}
 		catch (const CheckSkipped& skipped)
 		{
-			reason = skipped.reason;
-			outcome = Outcome::Skipped;
+			return {Outcome::Skipped, skipped.reason};
 		}
 		catch (const std::exception& exception)
 		{
-			reason = std::string("the plug-in threw ") + exception.what();
+			return {Outcome::Failed, std::string("the plug-in threw ") + exception.what()};
 		}
 		catch (...)
 		{
-			reason = "the plug-in threw an exception";
+			return {Outcome::Failed, "the plug-in threw an exception"};
 		}
-		const char* const labels[] = {"PASS", "FAIL", "SKIP"};
-		std::fprintf(out(), "%s %s%s%s\n", labels[static_cast<int>(outcome)], name, reason.empty() ? "" : ": ",
-		             reason.c_str());
+	}
+
+	// Why a child ended without a result.
+	std::string endOf(int status)
+	{
+		if (WIFSIGNALED(status))
+			return std::string("the plug-in crashed (") + strsignal(WTERMSIG(status)) + ")";
+		return "the check ended with exit status " + std::to_string(WEXITSTATUS(status));
+	}
+
+	// Runs one check in a child process: a plug-in that crashes or corrupts memory fails
+	// that check alone, and every check starts from the same untouched process. The child
+	// sends its outcome and reason back through a pipe.
+	Result runIsolated(const std::function<void(const Subject&)>& check, const Subject& subject)
+	{
+		std::fflush(nullptr);
+		int channel[2];
+		if (pipe(channel) != 0)
+			return runHere(check, subject);
+		const pid_t child = fork();
+		if (child < 0)
+		{
+			close(channel[0]);
+			close(channel[1]);
+			return runHere(check, subject);
+		}
+		if (child == 0)
+		{
+			close(channel[0]);
+			const Result result = runHere(check, subject);
+			const std::string message = static_cast<char>(result.outcome) + result.reason;
+			const ssize_t written = write(channel[1], message.data(), message.size());
+			_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
+		}
+		close(channel[1]);
+		std::string message;
+		char buffer[4096];
+		for (ssize_t count; (count = read(channel[0], buffer, sizeof(buffer))) != 0;)
+		{
+			if (count > 0)
+				message.append(buffer, static_cast<size_t>(count));
+			else if (errno != EINTR)
+				break;
+		}
+		close(channel[0]);
+		int status = 0;
+		while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+		{}
+		if (message.empty() || (WIFEXITED(status) && WEXITSTATUS(status) != 0) || WIFSIGNALED(status))
+			return {Outcome::Failed, endOf(status)};
+		return {static_cast<Outcome>(message[0]), message.substr(1)};
+	}
+
+	Outcome run(const char* name, const std::function<void(const Subject&)>& check, const Subject& subject)
+	{
+		const Result result = runIsolated(check, subject);
+		const char* label = result.outcome == Outcome::Passed    ? "PASS"
+		                    : result.outcome == Outcome::Skipped ? "SKIP"
+		                                                         : "FAIL";
+		std::fprintf(out(), "%s %s%s%s\n", label, name, result.reason.empty() ? "" : ": ", result.reason.c_str());
 		std::fflush(out());
-		return outcome;
+		return result.outcome;
 	}
 }
 
@@ -585,9 +651,10 @@ int main(int argc, char** argv)
 	};
 	if (subject.vst2)
 		checks.insert(checks.begin() + 5, {"program restored in a fresh instance", programChunk});
-	int counts[3] = {};
+	std::map<Outcome, int> counts;
 	for (const auto& [name, check] : checks)
-		++counts[static_cast<int>(run(name, check, subject))];
-	std::fprintf(out(), "validate: %d passed, %d failed, %d skipped\n", counts[0], counts[1], counts[2]);
-	return counts[1] == 0 ? kExitOk : kExitFailed;
+		++counts[run(name, check, subject)];
+	std::fprintf(out(), "validate: %d passed, %d failed, %d skipped\n", counts[Outcome::Passed],
+	             counts[Outcome::Failed], counts[Outcome::Skipped]);
+	return counts[Outcome::Failed] == 0 ? kExitOk : kExitFailed;
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
-// The validator and the render tool on other people's VST 2.4 plug-ins, as Debian ships
-// them (scripts/install-deps.sh installs them): effects, mono instruments and plug-ins
-// with a single program are judged as what they are, and every check runs to its end.
+// The validator judges each plug-in as what it is, and runs every check to its end: on an
+// effect of ours with faults on purpose, and on other people's VST 2.4 plug-ins as Debian
+// ships them (scripts/install-deps.sh installs them): effects, mono instruments and
+// plug-ins with a single program. The render tool plays their instruments.
 namespace
 {
 	const std::string kPlugIns = "/usr/lib/vst/";
@@ -45,6 +47,31 @@ namespace
 	}
 
 	bool installed(const std::string& file) { return std::filesystem::exists(kPlugIns + file); }
+}
+
+// One check throws, one crashes the process: each fails with its reason, the rest pass.
+TEST(VelkoraValidate, AFaultyPlugInFailsOnlyTheChecksItBreaks)
+{
+	const CommandResult run = runCommand(kValidate + " --instances 2 " + VELKORA_FAULTY_EFFECT + " 2>/dev/null");
+	EXPECT_EQ(run.exitCode, 1) << run.output;
+	EXPECT_TRUE(contains(run.output, ": effect, 1 inputs, 1 outputs, 1 parameters, 1 programs")) << run.output;
+	const std::map<std::string, std::string> verdicts = {
+	    {"random parameter values while playing",
+	     "FAIL random parameter values while playing: the plug-in threw gain out of reach"},
+	    {"programs", "SKIP programs: the plug-in has a single program"},
+	    {"state restored in a fresh instance",
+	     "SKIP state restored in a fresh instance: the plug-in keeps no chunk: hosts keep its parameters"},
+	    {"program restored in a fresh instance",
+	     "SKIP program restored in a fresh instance: the plug-in keeps no chunk: hosts keep its parameters"},
+	    {"block sizes", "FAIL block sizes: the plug-in crashed (Aborted)"},
+	};
+	for (const char* check : kChecks)
+	{
+		const auto expected = verdicts.find(check);
+		EXPECT_EQ(verdict(run.output, check),
+		          expected != verdicts.end() ? expected->second : "PASS " + std::string(check));
+	}
+	EXPECT_TRUE(contains(run.output, "validate: 5 passed, 2 failed, 3 skipped")) << run.output;
 }
 
 TEST(ThirdPartyPlugIns, TheValidatorJudgesEachAsWhatItIs)
