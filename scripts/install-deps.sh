@@ -13,6 +13,10 @@ packages=(
 	libcairo2-dev libexpat1-dev
 	# a real VST3 host for the plug-in checks (tests/ardour), and sox for their audio
 	ardour sox
+	# other people's VST 2.4 plug-ins, which the tool tests validate and render through
+	dpf-plugins-vst zynaddsubfx-vst amsynth
+	# peak memory of a long render (benchmarks/long-render)
+	time
 )
 
 as_root=()

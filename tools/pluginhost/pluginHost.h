@@ -37,6 +37,8 @@ namespace pluginhost
 		virtual ~IHostedPlugin() = default;
 
 		virtual std::string name() const = 0;
+		// An instrument plays notes; an effect (false) works on its audio inputs.
+		virtual bool isInstrument() const = 0;
 		// Prepares processing; false when the plug-in refuses the set-up. The main output
 		// bus is active, and further buses until `outputCount` channels are there.
 		virtual bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) = 0;
@@ -46,6 +48,8 @@ namespace pluginhost
 		                        const std::vector<bool>& activeOutputBuses) = 0;
 		virtual int32_t outputBusCount() const = 0;
 		virtual int32_t outputCount() const = 0;
+		// The channels of the active input buses (of the inputs for VST 2.4).
+		virtual int32_t inputCount() const = 0;
 
 		virtual int32_t parameterCount() const = 0;
 		virtual ParameterInfo parameterInfo(int32_t index) const = 0;
@@ -58,8 +62,14 @@ namespace pluginhost
 		virtual std::string programName(int32_t index) const = 0;
 		virtual bool setProgram(int32_t index) = 0;
 
-		// Renders one block; `outputs` holds outputCount() channels of `sampleCount` samples.
-		virtual void process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount) = 0;
+		// Renders one block; `outputs` holds outputCount() channels of `sampleCount` samples,
+		// `inputs` inputCount() channels, or is null for silent inputs.
+		virtual void process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+		                     int32_t sampleCount) = 0;
+		void process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)
+		{
+			process(events, nullptr, outputs, sampleCount);
+		}
 		// MIDI the plug-in sent during the last process call.
 		virtual std::vector<MidiEvent> takeMidiOutput() = 0;
 

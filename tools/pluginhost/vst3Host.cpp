@@ -1,4 +1,5 @@
 #include "base/midi.h"
+#include "pluginhost/library.h"
 #include "pluginhost/pluginHost.h"
 #include "pluginhost/vst3HostObjects.h"
 
@@ -135,23 +136,31 @@ namespace pluginhost
 			return event;
 		}
 
-		std::filesystem::path modulePath(const std::filesystem::path& path)
+		// The module of a bundle folder (a trailing separator allowed), or the path itself
+		// when it is no folder; empty with `error` naming the file looked for when the
+		// bundle has none.
+		std::filesystem::path modulePath(std::filesystem::path path, std::string& error)
 		{
+			path = path.lexically_normal();
+			if (!path.has_filename() && path.has_parent_path())
+				path = path.parent_path();
 			if (!std::filesystem::is_directory(path))
 				return path;
-			const auto contents = path / "Contents";
 			const std::string library = path.stem().string() + ".so";
 #if defined(__i386__)
-			for (const char* architecture : {"i386-linux", "i686-linux"})
+			const char* const architectures[] = {"i386-linux", "i686-linux"};
 #else
-			for (const char* architecture : {"x86_64-linux"})
+			const char* const architectures[] = {"x86_64-linux"};
 #endif
+			for (const char* architecture : architectures)
 			{
-				const auto candidate = contents / architecture / library;
+				const auto candidate = path / "Contents" / architecture / library;
 				if (std::filesystem::exists(candidate))
 					return candidate;
 			}
-			return contents;
+			error = path.string() + " holds no module: there is no " +
+			        (path / "Contents" / architectures[0] / library).string();
+			return {};
 		}
 
 		class Vst3Plugin : public IHostedPlugin
@@ -163,11 +172,13 @@ namespace pluginhost
 			bool open(const std::string& path, std::string& error);
 
 			std::string name() const override { return m_name; }
+			bool isInstrument() const override { return m_instrument; }
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
 			bool setupBuses(double sampleRate, int32_t maxBlockSize,
 			                const std::vector<bool>& activeOutputBuses) override;
 			int32_t outputBusCount() const override { return m_component->getBusCount(kAudio, kOutput); }
 			int32_t outputCount() const override { return m_outputCount; }
+			int32_t inputCount() const override;
 
 			int32_t parameterCount() const override { return static_cast<int32_t>(m_parameters.size()); }
 			pluginhost::ParameterInfo parameterInfo(int32_t index) const override;
@@ -179,7 +190,9 @@ namespace pluginhost
 			std::string programName(int32_t index) const override;
 			bool setProgram(int32_t index) override;
 
-			void process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount) override;
+			using IHostedPlugin::process;
+			void process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+			             int32_t sampleCount) override;
 			std::vector<MidiEvent> takeMidiOutput() override { return std::exchange(m_midiOutput, {}); }
 
 			bool saveState(std::vector<uint8_t>& state) override;
@@ -190,9 +203,10 @@ namespace pluginhost
 			void readParameters();
 			void stopProcessing();
 			void restart();
-			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start,
-			                  int32 sampleCount);
-			void prepareBuses(float** outputs, int32 start);
+			bool isInstrumentClass(int32 classIndex) const;
+			void processChunk(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+			                  int32 total, int32 start, int32 sampleCount);
+			void prepareBuses(const float* const* inputs, float** outputs, int32 start, int32 sampleCount);
 			void addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes);
 			void addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset,
 			                         ParameterChanges& changes);
@@ -216,6 +230,7 @@ namespace pluginhost
 			IPtr<IMidiMapping> m_midiMapping;
 			IPtr<IUnitInfo> m_unitInfo;
 			std::string m_name;
+			bool m_instrument = true;
 			std::vector<vst3::ParameterInfo> m_parameters;
 			int32 m_programParameter = -1; // index in m_parameters
 
@@ -227,7 +242,8 @@ namespace pluginhost
 			std::vector<int32> m_inputChannels;   // per audio input bus, 0 when inactive
 			std::vector<int32> m_outputChannels;  // per audio output bus
 			std::vector<bool> m_outputActive;
-			std::vector<float> m_silence; // input samples of every active input channel
+			std::vector<std::vector<float>>
+			    m_inputCopies; // the caller's inputs (or silence): the plug-in may change them
 			std::vector<AudioBusBuffers> m_outputBuses;
 			std::vector<std::vector<float*>> m_outputPointers;
 			std::vector<AudioBusBuffers> m_inputBuses;
@@ -238,37 +254,43 @@ namespace pluginhost
 
 		Vst3Plugin::~Vst3Plugin()
 		{
-			stopProcessing();
-			if (m_controller)
-				m_controller->setComponentHandler(nullptr);
-			if (m_separateController)
-				m_controller->terminate();
-			m_controller.reset();
-			m_midiMapping.reset();
-			m_unitInfo.reset();
-			m_processor.reset();
-			if (m_componentInitialized)
-				m_component->terminate();
-			m_component.reset();
-			m_factory.reset();
-			if (m_entered)
+			// A plug-in that threw before may throw again while it goes: the module is
+			// unloaded all the same.
+			try
 			{
-				if (auto moduleExit = reinterpret_cast<bool (*)()>(dlsym(m_library, "ModuleExit")))
-					moduleExit();
+				stopProcessing();
+				if (m_controller)
+					m_controller->setComponentHandler(nullptr);
+				if (m_separateController)
+					m_controller->terminate();
+				m_controller.reset();
+				m_midiMapping.reset();
+				m_unitInfo.reset();
+				m_processor.reset();
+				if (m_componentInitialized)
+					m_component->terminate();
+				m_component.reset();
+				m_factory.reset();
+				if (m_entered)
+				{
+					if (auto moduleExit = reinterpret_cast<bool (*)()>(dlsym(m_library, "ModuleExit")))
+						moduleExit();
+				}
 			}
+			catch (...)
+			{}
 			if (m_library)
 				dlclose(m_library);
 		}
 
 		bool Vst3Plugin::open(const std::string& path, std::string& error)
 		{
-			const auto module = modulePath(path);
-			m_library = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
-			if (!m_library)
-			{
-				error = "cannot load " + module.string() + ": " + dlerror();
+			const auto module = modulePath(path, error);
+			if (module.empty())
 				return false;
-			}
+			m_library = openLibrary(module.string(), RTLD_LAZY | RTLD_LOCAL, error);
+			if (!m_library)
+				return false;
 			auto moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(m_library, "ModuleEntry"));
 			auto getPluginFactory = reinterpret_cast<IPluginFactory* (*)()>(dlsym(m_library, "GetPluginFactory"));
 			if (!moduleEntry || !getPluginFactory)
@@ -303,6 +325,7 @@ namespace pluginhost
 				return false;
 			}
 			m_name = fieldText(info.name);
+			m_instrument = isInstrumentClass(index);
 
 			void* component = nullptr;
 			if (m_factory->createInstance(info.cid, iidOf<IComponent>(), &component) != kResultOk || !component)
@@ -327,6 +350,17 @@ namespace pluginhost
 				return false;
 			readParameters();
 			return true;
+		}
+
+		// The class's sub-categories say "Instrument"; a factory without them leaves it to
+		// the buses: notes in and no audio in.
+		bool Vst3Plugin::isInstrumentClass(int32 classIndex) const
+		{
+			PClassInfo2 info{};
+			if (const auto factory2 = queryInterfacePtr<IPluginFactory2>(m_factory.get());
+			    factory2 && factory2->getClassInfo2(classIndex, &info) == kResultOk)
+				return fieldText(info.subCategories).find("Instrument") != std::string::npos;
+			return m_component->getBusCount(kEvent, kInput) > 0 && m_component->getBusCount(kAudio, kInput) == 0;
 		}
 
 		// The controller is the component itself when it answers IEditController, as in a
@@ -459,7 +493,6 @@ namespace pluginhost
 			m_active = true;
 			m_sampleRate = sampleRate;
 			m_maxBlockSize = maxBlockSize;
-			m_silence.assign(static_cast<size_t>(maxBlockSize), 0.0f);
 			return true;
 		}
 
@@ -577,7 +610,16 @@ namespace pluginhost
 				setupBuses(m_sampleRate, m_maxBlockSize, m_requestedOutputs);
 		}
 
-		void Vst3Plugin::process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)
+		int32_t Vst3Plugin::inputCount() const
+		{
+			int32_t channels = 0;
+			for (int32 count : m_inputChannels)
+				channels += count;
+			return channels;
+		}
+
+		void Vst3Plugin::process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+		                         int32_t sampleCount)
 		{
 			m_midiOutput.clear();
 			restart();
@@ -588,13 +630,13 @@ namespace pluginhost
 			do
 			{
 				const int32 length = std::min(sampleCount - start, m_maxBlockSize);
-				processChunk(events, outputs, sampleCount, start, length);
+				processChunk(events, inputs, outputs, sampleCount, start, length);
 				start += length;
 			} while (start < sampleCount);
 		}
 
-		void Vst3Plugin::processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start,
-		                              int32 sampleCount)
+		void Vst3Plugin::processChunk(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+		                              int32 total, int32 start, int32 sampleCount)
 		{
 			EventList inputEvents;
 			ParameterChanges inputChanges;
@@ -614,7 +656,7 @@ namespace pluginhost
 					addInputEvent(*event, offset - start, inputEvents, inputChanges);
 			}
 
-			prepareBuses(outputs, start);
+			prepareBuses(inputs, outputs, start, sampleCount);
 			ParameterChanges outputChanges;
 			EventList outputEvents;
 			ProcessContext context{};
@@ -642,8 +684,8 @@ namespace pluginhost
 		}
 
 		// Active output buses take the caller's channels in order; inactive ones get null
-		// channels and inputs read silence.
-		void Vst3Plugin::prepareBuses(float** outputs, int32 start)
+		// channels. Active input buses read copies of the caller's inputs, or silence.
+		void Vst3Plugin::prepareBuses(const float* const* inputs, float** outputs, int32 start, int32 sampleCount)
 		{
 			m_outputBuses.resize(m_outputChannels.size());
 			m_outputPointers.resize(m_outputChannels.size());
@@ -659,10 +701,21 @@ namespace pluginhost
 			}
 			m_inputBuses.resize(m_inputChannels.size());
 			m_inputPointers.resize(m_inputChannels.size());
+			m_inputCopies.resize(static_cast<size_t>(inputCount()));
+			size_t input = 0;
 			for (size_t bus = 0; bus < m_inputChannels.size(); ++bus)
 			{
-				m_inputPointers[bus].assign(static_cast<size_t>(m_inputChannels[bus]), m_silence.data());
-				m_inputBuses[bus] = AudioBusBuffers{m_inputChannels[bus], ~uint64(0), {}};
+				m_inputPointers[bus].assign(static_cast<size_t>(m_inputChannels[bus]), nullptr);
+				for (float*& pointer : m_inputPointers[bus])
+				{
+					auto& copy = m_inputCopies[input];
+					copy.assign(static_cast<size_t>(std::max(sampleCount, 1)), 0.0f);
+					if (inputs)
+						std::copy_n(inputs[input] + start, sampleCount, copy.begin());
+					pointer = copy.data();
+					++input;
+				}
+				m_inputBuses[bus] = AudioBusBuffers{m_inputChannels[bus], inputs ? 0 : ~uint64(0), {}};
 				m_inputBuses[bus].channelBuffers32 = m_inputPointers[bus].data();
 			}
 		}
