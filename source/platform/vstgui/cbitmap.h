@@ -49,7 +49,7 @@ namespace VSTGUI
 		cairo_surface_t* makeScaled(double scale, CCoord frameHeight, cairo_filter_t filter) const;
 
 		cairo_surface_t* m_image;
-		mutable std::mutex m_scaledMutex; // bitmaps are shared by every editor of the process
+		mutable std::mutex m_scaledMutex;     // bitmaps are shared by every editor of the process
 		mutable std::vector<Scaled> m_scaled; // the latest first
 	};
 }

@@ -147,8 +147,8 @@ namespace VSTGUI
 		CGraphicsPath* createGraphicsPath() { return new CGraphicsPath; }
 		void drawGraphicsPath(CGraphicsPath* path, CDrawStyle style = kDrawFilled);
 		// Fills the path with the gradient running from `start` to `end`.
-		void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& start,
-		                        const CPoint& end, bool evenOdd = false);
+		void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& start, const CPoint& end,
+		                        bool evenOdd = false);
 
 	private:
 		struct State

@@ -82,8 +82,8 @@ namespace VSTGUI
 
 	struct VstKeyCode
 	{
-		int32 character = 0;    // the Unicode code point typed, or 0
-		unsigned char virt = 0; // VirtualKeyCodes
+		int32 character = 0;        // the Unicode code point typed, or 0
+		unsigned char virt = 0;     // VirtualKeyCodes
 		unsigned char modifier = 0; // VstModifierKeys
 	};
 

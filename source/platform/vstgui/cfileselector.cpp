@@ -20,9 +20,8 @@ namespace VSTGUI
 	namespace
 	{
 		constexpr const char* kProgram = "zenity";
-		constexpr const char* kMissingProgram =
-		    "Choosing a file needs the program zenity, which is not installed.\n"
-		    "On Debian it is installed with: sudo apt-get install zenity";
+		constexpr const char* kMissingProgram = "Choosing a file needs the program zenity, which is not installed.\n"
+		                                        "On Debian it is installed with: sudo apt-get install zenity";
 
 		// Runs the command with its standard output into `output`; the errno of a failed
 		// start, else 0. `exitStatus` is -1 when it could not be learnt.

@@ -145,10 +145,7 @@ namespace VSTGUI
 		{
 			return {scaleX * inner.scaleX, scaleY * inner.scaleY, scaleX * inner.dx + dx, scaleY * inner.dy + dy};
 		}
-		constexpr CGraphicsTransform inverse() const
-		{
-			return {1 / scaleX, 1 / scaleY, -dx / scaleX, -dy / scaleY};
-		}
+		constexpr CGraphicsTransform inverse() const { return {1 / scaleX, 1 / scaleY, -dx / scaleX, -dy / scaleY}; }
 		constexpr bool isInvariant() const { return scaleX == 1 && scaleY == 1 && dx == 0 && dy == 0; }
 
 		constexpr const CGraphicsTransform& transform(CPoint& point) const

@@ -11,10 +11,7 @@ namespace VSTGUI
 	    : m_title(std::move(title)), m_flags(flags), m_tag(tag)
 	{}
 
-	CMenuItem::CMenuItem(std::string title, COptionMenu* submenu) : CMenuItem(std::move(title))
-	{
-		setSubmenu(submenu);
-	}
+	CMenuItem::CMenuItem(std::string title, COptionMenu* submenu) : CMenuItem(std::move(title)) { setSubmenu(submenu); }
 
 	CMenuItem::~CMenuItem() { setSubmenu(nullptr); }
 

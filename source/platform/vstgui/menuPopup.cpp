@@ -135,7 +135,7 @@ namespace VSTGUI
 					context.setFillColor(m_theme.selectedBackgroundColor);
 					context.drawRect(rect, kDrawFilled);
 				}
-				context.setFontColor(item->isTitle()     ? m_theme.titleTextColor
+				context.setFontColor(item->isTitle()      ? m_theme.titleTextColor
 				                     : !item->isEnabled() ? m_theme.disabledTextColor
 				                     : highlighted        ? m_theme.selectedTextColor
 				                                          : m_theme.textColor);

@@ -6,7 +6,8 @@
 
 namespace VSTGUI
 {
-	int32 showMessageBox(const std::string& title, const std::string& text, const std::vector<MessageBoxButton>& buttons)
+	int32 showMessageBox(const std::string& title, const std::string& text,
+	                     const std::vector<MessageBoxButton>& buttons)
 	{
 		std::vector<SDL_MessageBoxButtonData> buttonData;
 		for (const MessageBoxButton& button : buttons)
@@ -18,13 +19,9 @@ namespace VSTGUI
 				flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
 			buttonData.push_back({flags, button.id, button.text.c_str()});
 		}
-		const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION,
-		                              nullptr,
-		                              title.c_str(),
-		                              text.c_str(),
-		                              static_cast<int>(buttonData.size()),
-		                              buttonData.data(),
-		                              nullptr};
+		const SDL_MessageBoxData data{
+		    SDL_MESSAGEBOX_INFORMATION,          nullptr,           title.c_str(), text.c_str(),
+		    static_cast<int>(buttonData.size()), buttonData.data(), nullptr};
 		int chosen = -1;
 		if (SDL_ShowMessageBox(&data, &chosen) != 0)
 		{

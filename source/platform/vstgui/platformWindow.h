@@ -17,8 +17,7 @@ namespace VSTGUI
 		virtual void platformOnMouseUp(CPoint where, CButtonState buttons) = 0;
 		virtual void platformOnMouseMoved(CPoint where, CButtonState buttons) = 0;
 		virtual void platformOnMouseExited() = 0;
-		virtual void platformOnMouseWheel(CPoint where, CMouseWheelAxis axis, float distance,
-		                                  CButtonState buttons) = 0;
+		virtual void platformOnMouseWheel(CPoint where, CMouseWheelAxis axis, float distance, CButtonState buttons) = 0;
 		// 1 handled, -1 not.
 		virtual int32 platformOnKeyDown(VstKeyCode key) = 0;
 		virtual int32 platformOnKeyUp(VstKeyCode key) = 0;

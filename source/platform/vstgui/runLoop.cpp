@@ -79,9 +79,8 @@ namespace VSTGUI
 		const auto now = Clock::now();
 		int wait = std::max(timeoutMilliseconds, 0);
 		for (const Timer& timer : m_timers)
-			wait = std::min<int>(
-			    wait, static_cast<int>(std::max<int64>(
-			              std::chrono::ceil<std::chrono::milliseconds>(timer.due - now).count(), 0)));
+			wait = std::min<int>(wait, static_cast<int>(std::max<int64>(
+			                               std::chrono::ceil<std::chrono::milliseconds>(timer.due - now).count(), 0)));
 		return wait;
 	}
 
@@ -122,8 +121,8 @@ namespace VSTGUI
 			bool registered = false;
 			{
 				std::lock_guard lock(m_mutex);
-				registered = std::any_of(m_timers.begin(), m_timers.end(),
-				                         [&](const Timer& t) { return t.handler == handler; });
+				registered =
+				    std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.handler == handler; });
 			}
 			if (registered)
 				handler->onTimer();

@@ -10,7 +10,7 @@ namespace VSTGUI
 
 	enum class PlatformType
 	{
-		kDefaultNative,   // on Linux an X11 window id
+		kDefaultNative, // on Linux an X11 window id
 		kX11EmbedWindowID,
 	};
 

@@ -148,9 +148,9 @@ namespace VSTGUI
 	bool X11Connection::isDoubleClick(xcb_window_t window, uint8_t button, xcb_timestamp_t time, int16_t x, int16_t y)
 	{
 		const Press& last = m_lastPress;
-		const bool isDouble = last.window == window && last.button == button &&
-		                      time - last.time <= kDoubleClickMilliseconds && std::abs(x - last.x) <= kDoubleClickDistance &&
-		                      std::abs(y - last.y) <= kDoubleClickDistance;
+		const bool isDouble =
+		    last.window == window && last.button == button && time - last.time <= kDoubleClickMilliseconds &&
+		    std::abs(x - last.x) <= kDoubleClickDistance && std::abs(y - last.y) <= kDoubleClickDistance;
 		// A third press starts over.
 		m_lastPress = isDouble ? Press() : Press{window, button, time, x, y};
 		return isDouble;

@@ -78,11 +78,11 @@ namespace VSTGUI
 		{
 			if (event.property == XCB_NONE)
 				return;
-			xcb_get_property_reply_t* reply = xcb_get_property_reply(
-			    connection.get(),
-			    xcb_get_property(connection.get(), 1, event.requestor, event.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-			                     kMaxPasteWords),
-			    nullptr);
+			xcb_get_property_reply_t* reply =
+			    xcb_get_property_reply(connection.get(),
+			                           xcb_get_property(connection.get(), 1, event.requestor, event.property,
+			                                            XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxPasteWords),
+			                           nullptr);
 			if (!reply)
 				return;
 			if (reply->format == 8)

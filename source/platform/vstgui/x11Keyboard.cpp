@@ -10,18 +10,14 @@ namespace VSTGUI
 	namespace
 	{
 		constexpr std::pair<xkb_keysym_t, unsigned char> kVirtualKeys[] = {
-		    {XKB_KEY_BackSpace, VKEY_BACK}, {XKB_KEY_Tab, VKEY_TAB},
-		    {XKB_KEY_ISO_Left_Tab, VKEY_TAB}, {XKB_KEY_Return, VKEY_RETURN},
-		    {XKB_KEY_KP_Enter, VKEY_ENTER}, {XKB_KEY_Escape, VKEY_ESCAPE},
-		    {XKB_KEY_space, VKEY_SPACE}, {XKB_KEY_End, VKEY_END},
-		    {XKB_KEY_KP_End, VKEY_END}, {XKB_KEY_Home, VKEY_HOME},
-		    {XKB_KEY_KP_Home, VKEY_HOME}, {XKB_KEY_Left, VKEY_LEFT},
-		    {XKB_KEY_KP_Left, VKEY_LEFT}, {XKB_KEY_Up, VKEY_UP},
-		    {XKB_KEY_KP_Up, VKEY_UP}, {XKB_KEY_Right, VKEY_RIGHT},
-		    {XKB_KEY_KP_Right, VKEY_RIGHT}, {XKB_KEY_Down, VKEY_DOWN},
-		    {XKB_KEY_KP_Down, VKEY_DOWN}, {XKB_KEY_Page_Up, VKEY_PAGEUP},
-		    {XKB_KEY_Page_Down, VKEY_PAGEDOWN}, {XKB_KEY_Insert, VKEY_INSERT},
-		    {XKB_KEY_Delete, VKEY_DELETE}, {XKB_KEY_KP_Delete, VKEY_DELETE},
+		    {XKB_KEY_BackSpace, VKEY_BACK}, {XKB_KEY_Tab, VKEY_TAB},        {XKB_KEY_ISO_Left_Tab, VKEY_TAB},
+		    {XKB_KEY_Return, VKEY_RETURN},  {XKB_KEY_KP_Enter, VKEY_ENTER}, {XKB_KEY_Escape, VKEY_ESCAPE},
+		    {XKB_KEY_space, VKEY_SPACE},    {XKB_KEY_End, VKEY_END},        {XKB_KEY_KP_End, VKEY_END},
+		    {XKB_KEY_Home, VKEY_HOME},      {XKB_KEY_KP_Home, VKEY_HOME},   {XKB_KEY_Left, VKEY_LEFT},
+		    {XKB_KEY_KP_Left, VKEY_LEFT},   {XKB_KEY_Up, VKEY_UP},          {XKB_KEY_KP_Up, VKEY_UP},
+		    {XKB_KEY_Right, VKEY_RIGHT},    {XKB_KEY_KP_Right, VKEY_RIGHT}, {XKB_KEY_Down, VKEY_DOWN},
+		    {XKB_KEY_KP_Down, VKEY_DOWN},   {XKB_KEY_Page_Up, VKEY_PAGEUP}, {XKB_KEY_Page_Down, VKEY_PAGEDOWN},
+		    {XKB_KEY_Insert, VKEY_INSERT},  {XKB_KEY_Delete, VKEY_DELETE},  {XKB_KEY_KP_Delete, VKEY_DELETE},
 		};
 
 		unsigned char virtualKeyOf(xkb_keysym_t keysym)
@@ -62,7 +58,8 @@ namespace VSTGUI
 
 	bool X11Keyboard::reload()
 	{
-		xkb_keymap* keymap = xkb_x11_keymap_new_from_device(m_context, m_connection, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+		xkb_keymap* keymap =
+		    xkb_x11_keymap_new_from_device(m_context, m_connection, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
 		xkb_state* state = keymap ? xkb_x11_state_new_from_device(keymap, m_connection, m_device) : nullptr;
 		if (!state)
 		{

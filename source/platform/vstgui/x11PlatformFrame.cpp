@@ -24,12 +24,12 @@ namespace VSTGUI
 			return nullptr;
 		std::unique_ptr<X11PlatformFrame> platform(new X11PlatformFrame(frame, runLoop, std::move(connection)));
 		const CRect& size = frame.getViewSize();
-		platform->m_window =
-		    X11Window::createChild(*platform->m_connection, parent, static_cast<int>(size.getWidth()),
-		                           static_cast<int>(size.getHeight()), &frame);
+		platform->m_window = X11Window::createChild(*platform->m_connection, parent, static_cast<int>(size.getWidth()),
+		                                            static_cast<int>(size.getHeight()), &frame);
 		if (!platform->m_window)
 			return nullptr;
-		platform->m_watching = runLoop.registerEventHandler(platform->m_connection->getFileDescriptor(), platform.get());
+		platform->m_watching =
+		    runLoop.registerEventHandler(platform->m_connection->getFileDescriptor(), platform.get());
 		if (!platform->m_watching)
 		{
 			LOG("The run loop does not watch the X connection");

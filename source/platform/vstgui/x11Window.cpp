@@ -27,9 +27,11 @@ namespace VSTGUI
 			const uint32_t values[] = {0, 0, popup ? 1u : 0u, kEventMask, connection.getColormap()};
 			const xcb_void_cookie_t cookie = xcb_create_window_checked(
 			    c, connection.getDepth(), id, parent, static_cast<int16_t>(rect.left), static_cast<int16_t>(rect.top),
-			    static_cast<uint16_t>(std::max(rect.getWidth(), 1.0)), static_cast<uint16_t>(std::max(rect.getHeight(), 1.0)),
-			    0, XCB_WINDOW_CLASS_INPUT_OUTPUT, connection.getVisual()->visual_id,
-			    XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+			    static_cast<uint16_t>(std::max(rect.getWidth(), 1.0)),
+			    static_cast<uint16_t>(std::max(rect.getHeight(), 1.0)), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+			    connection.getVisual()->visual_id,
+			    XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
+			        XCB_CW_COLORMAP,
 			    values);
 			if (xcb_generic_error_t* error = xcb_request_check(c, cookie))
 			{
@@ -66,8 +68,8 @@ namespace VSTGUI
 			return nullptr;
 		xcb_map_window(connection.get(), id);
 		xcb_flush(connection.get());
-		return std::unique_ptr<X11Window>(new X11Window(
-		    connection, id, static_cast<int>(rect.getWidth()), static_cast<int>(rect.getHeight()), listener));
+		return std::unique_ptr<X11Window>(new X11Window(connection, id, static_cast<int>(rect.getWidth()),
+		                                                static_cast<int>(rect.getHeight()), listener));
 	}
 
 	X11Window::X11Window(X11Connection& connection, xcb_window_t id, int width, int height,
@@ -92,7 +94,8 @@ namespace VSTGUI
 			return;
 		m_width = width;
 		m_height = height;
-		const uint32_t values[] = {static_cast<uint32_t>(std::max(width, 1)), static_cast<uint32_t>(std::max(height, 1))};
+		const uint32_t values[] = {static_cast<uint32_t>(std::max(width, 1)),
+		                           static_cast<uint32_t>(std::max(height, 1))};
 		xcb_configure_window(m_connection.get(), m_id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
 		cairo_xcb_surface_set_size(m_surface, std::max(width, 1), std::max(height, 1));
 		xcb_flush(m_connection.get());
@@ -123,13 +126,13 @@ namespace VSTGUI
 
 	bool X11Window::grabPointer()
 	{
-		constexpr uint16_t kMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-		                           XCB_EVENT_MASK_POINTER_MOTION;
-		xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
-		    m_connection.get(),
-		    xcb_grab_pointer(m_connection.get(), 1, m_id, kMask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
-		                     XCB_NONE, XCB_CURRENT_TIME),
-		    nullptr);
+		constexpr uint16_t kMask =
+		    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+		xcb_grab_pointer_reply_t* reply =
+		    xcb_grab_pointer_reply(m_connection.get(),
+		                           xcb_grab_pointer(m_connection.get(), 1, m_id, kMask, XCB_GRAB_MODE_ASYNC,
+		                                            XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+		                           nullptr);
 		const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 		std::free(reply);
 		return grabbed;
@@ -150,8 +153,8 @@ namespace VSTGUI
 	CPoint X11Window::getScreenPosition() const
 	{
 		xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-		    m_connection.get(), xcb_translate_coordinates(m_connection.get(), m_id, m_connection.getScreen()->root, 0, 0),
-		    nullptr);
+		    m_connection.get(),
+		    xcb_translate_coordinates(m_connection.get(), m_id, m_connection.getScreen()->root, 0, 0), nullptr);
 		if (!reply)
 			return {};
 		const CPoint position(reply->dst_x, reply->dst_y);
@@ -161,8 +164,8 @@ namespace VSTGUI
 
 	void X11Window::requestClipboard()
 	{
-		xcb_convert_selection(m_connection.get(), m_id, m_connection.atom("CLIPBOARD"), m_connection.atom("UTF8_STRING"),
-		                      m_connection.atom(kPasteProperty), XCB_CURRENT_TIME);
+		xcb_convert_selection(m_connection.get(), m_id, m_connection.atom("CLIPBOARD"),
+		                      m_connection.atom("UTF8_STRING"), m_connection.atom(kPasteProperty), XCB_CURRENT_TIME);
 		xcb_flush(m_connection.get());
 	}
 }

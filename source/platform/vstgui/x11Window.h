@@ -44,8 +44,7 @@ namespace VSTGUI
 		void requestClipboard();
 
 	private:
-		X11Window(X11Connection& connection, xcb_window_t id, int width, int height,
-		          IPlatformWindowListener* listener);
+		X11Window(X11Connection& connection, xcb_window_t id, int width, int height, IPlatformWindowListener* listener);
 
 		X11Connection& m_connection;
 		xcb_window_t m_id;

@@ -61,7 +61,7 @@ namespace vst3
 
 		private:
 			std::map<VSTGUI::IEventHandler*, uint64> m_watches; // UI thread only
-			std::mutex m_timersMutex;                             // timers start and stop on any thread
+			std::mutex m_timersMutex;                           // timers start and stop on any thread
 			std::map<VSTGUI::ITimerHandler*, std::unique_ptr<Timer>> m_timers;
 		};
 	}
