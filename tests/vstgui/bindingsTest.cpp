@@ -152,13 +152,14 @@ TEST(LinuxAEffGUIEditor, IdleRefusesToNestAndTheRectangleStaysTheHosts)
 
 	// A host that idles again from inside an idle call (here: a timer served by it).
 	bool inner = true;
-	auto timer = makeOwned<CVSTGUITimer>([&](CVSTGUITimer* t) {
-		t->stop();
-		editor.ran.clear();
-		editor.idle();
-		inner = editor.ran.front();
-	},
-	                                     1);
+	auto timer = makeOwned<CVSTGUITimer>(
+	    [&](CVSTGUITimer* t) {
+		    t->stop();
+		    editor.ran.clear();
+		    editor.idle();
+		    inner = editor.ran.front();
+	    },
+	    1);
 	std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	editor.idle();
 	EXPECT_FALSE(inner);

@@ -1,3 +1,4 @@
+#include "support/logCapture.h"
 #include "support/uiFixture.h"
 
 #include "platform/vstgui/canimknob.h"
@@ -6,6 +7,8 @@
 #include "platform/vstgui/ctextlabel.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 using namespace VSTGUI;
 
@@ -59,6 +62,31 @@ namespace
 		}
 		int draws = 0;
 	};
+}
+
+TEST(Drawing, ABitmapIsDecodedWhenFirstDrawnAndOneThatFailsDrawsNothing)
+{
+	// Image data that is no deflate stream, under a checksum that holds.
+	std::vector<uint8_t> png = uifixture::solidPng(8, 8, 0xFFFFFF);
+	const size_t data = std::string(png.begin(), png.end()).find("IDAT") - 4;
+	const uint32_t length = png[data] << 24 | png[data + 1] << 16 | png[data + 2] << 8 | png[data + 3];
+	std::fill_n(png.begin() + data + 8, length, 0xFF);
+	const uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + data + 4, length + 4));
+	for (int i = 0; i < 4; ++i)
+		png[data + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+
+	LogCapture log;
+	SharedPointer<CBitmap> bitmap = CBitmap::fromPng(png.data(), png.size());
+	ASSERT_TRUE(bitmap);
+	EXPECT_EQ(bitmap->getWidth(), 8);
+	EXPECT_TRUE(log.texts().empty());
+	auto frame = makeFrame(8, 8, 1);
+	auto* view = new CView(CRect(0, 0, 8, 8));
+	view->setBackground(bitmap);
+	frame->addView(view);
+	frame->render();
+	EXPECT_TRUE(log.contains("Cannot decode a PNG image"));
+	EXPECT_EQ(pixel(*frame, 4, 4), 0u);
 }
 
 TEST(Drawing, OnlyWhatIsInvalidIsDrawnAndNothingWhenNothingChanged)
@@ -196,8 +224,8 @@ namespace
 			path->addLine(CPoint(r.left, r.top));
 			path->addLine(CPoint(r.right, r.bottom));
 			path->closeSubpath();
-			SharedPointer<CGradient> gradient =
-			    SharedPointer<CGradient>::adopt(CGradient::create(0, 1, CColor{255, 0, 0, 255}, CColor{0, 0, 255, 255}));
+			SharedPointer<CGradient> gradient = SharedPointer<CGradient>::adopt(
+			    CGradient::create(0, 1, CColor{255, 0, 0, 255}, CColor{0, 0, 255, 255}));
 			context->setDrawMode(kAntiAliasing);
 			context->fillLinearGradient(path, *gradient, CPoint(r.left, r.bottom), CPoint(r.left, r.top));
 			path->forget();
@@ -210,7 +238,7 @@ TEST(Drawing, APathFillsWithALinearGradient)
 	auto frame = makeFrame(100, 100, 1);
 	frame->addView(new GradientView(CRect(0, 0, 100, 100)));
 	frame->render();
-	EXPECT_GT(pixel(*frame, 2, 97) >> 16, 0xF0u);      // red at the bottom
-	EXPECT_GT(pixel(*frame, 1, 10) & 0xFF, 0xD0u);      // blue at the top
-	EXPECT_EQ(pixel(*frame, 97, 2), 0u);                // outside the triangle
+	EXPECT_GT(pixel(*frame, 2, 97) >> 16, 0xF0u);  // red at the bottom
+	EXPECT_GT(pixel(*frame, 1, 10) & 0xFF, 0xD0u); // blue at the top
+	EXPECT_EQ(pixel(*frame, 97, 2), 0u);           // outside the triangle
 }

@@ -119,11 +119,12 @@ TEST(CVSTGUITimer, StartedOnAnyThreadItFiresOnTheLoopsThread)
 	std::thread::id firedOn;
 	SharedPointer<CVSTGUITimer> timer;
 	std::thread([&] {
-		timer = makeOwned<CVSTGUITimer>([&](CVSTGUITimer* t) {
-			firedOn = std::this_thread::get_id();
-			t->stop();
-		},
-		                                1);
+		timer = makeOwned<CVSTGUITimer>(
+		    [&](CVSTGUITimer* t) {
+			    firedOn = std::this_thread::get_id();
+			    t->stop();
+		    },
+		    1);
 	}).join();
 	OwnRunLoop::instance().runFor(20);
 	EXPECT_EQ(firedOn, std::this_thread::get_id());

@@ -133,6 +133,9 @@ TEST(UIDescription, RefusesMalformedDocumentsWithALogLine)
 {
 	const std::string good = everyClassDocument();
 	const std::string png = uifixture::base64(uifixture::solidPng(4, 4, 0));
+	std::vector<uint8_t> broken = uifixture::solidPng(4, 4, 0);
+	broken[20] ^= 1; // in the image header, under its checksum
+	const std::string brokenChecksum = uifixture::base64(broken);
 	std::string deep = "<vstgui-ui-description version=\"1\"><template name=\"T\">";
 	for (int i = 0; i < 100; ++i)
 		deep += "<view class=\"CViewContainer\">";
@@ -160,6 +163,9 @@ TEST(UIDescription, RefusesMalformedDocumentsWithALogLine)
 	     "no name or no base64 data"},
 	    {"<vstgui-ui-description><bitmaps><bitmap name=\"b\"><data encoding=\"base64\">QUJD</data></bitmap>"
 	     "</bitmaps></vstgui-ui-description>",
+	     "is no PNG image"},
+	    {"<vstgui-ui-description><bitmaps><bitmap name=\"b\"><data encoding=\"base64\">" + brokenChecksum +
+	         "</data></bitmap></bitmaps></vstgui-ui-description>",
 	     "is no PNG image"},
 	    {"<vstgui-ui-description><bitmaps><bitmap><data encoding=\"base64\">" + png +
 	         "</data></bitmap></bitmaps></vstgui-ui-description>",
@@ -211,9 +217,10 @@ TEST(UIDescription, Base64DecodesWithAndWithoutPadding)
 		bool valid;
 		std::string bytes;
 	} cases[] = {
-	    {"", true, ""},          {"QQ==", true, "A"},      {"QUI=", true, "AB"},      {"QUJD", true, "ABC"},
-	    {"QUJD\nRA==", true, "ABCD"}, {"QQ", true, "A"},    {"Q", false, ""},          {"QQ=A", false, ""},
-	    {"Q===", false, ""},     {"QU*D", false, ""},
+	    {"", true, ""},        {"QQ==", true, "A"},          {"QUI=", true, "AB"},
+	    {"QUJD", true, "ABC"}, {"QUJD\nRA==", true, "ABCD"}, {"QQ", true, "A"},
+	    {"Q", false, ""},      {"QQ=A", false, ""},          {"Q===", false, ""},
+	    {"QU*D", false, ""},
 	};
 	for (const auto& c : cases)
 	{

@@ -174,8 +174,8 @@ TEST(ViewTree, HoverEntersAndExitsTheViewUnderTheMouse)
 	f.move(CPoint(150, 150), 0);
 	f.move(CPoint(50, 50), 0);
 	f.frame->platformOnMouseExited();
-	EXPECT_EQ(listener.events, (std::vector<std::string>{"entered", "moved", "moved", "exited", "entered", "moved",
-	                                                     "exited"}));
+	EXPECT_EQ(listener.events,
+	          (std::vector<std::string>{"entered", "moved", "moved", "exited", "entered", "moved", "exited"}));
 }
 
 TEST(Knob, DragsByFramePixelsFineWithShiftAndResetsWithControl)

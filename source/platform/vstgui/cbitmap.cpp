@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace VSTGUI
 {
 	namespace
@@ -19,16 +21,42 @@ namespace VSTGUI
 			return uint32(bytes[0]) << 24 | uint32(bytes[1]) << 16 | uint32(bytes[2]) << 8 | bytes[3];
 		}
 
-		// The size in the image header, which the decoder would trust to allocate.
-		bool acceptableHeader(const uint8_t* bytes, size_t size)
+		// The signature, then chunks whose lengths fit and whose checksums hold: an image
+		// header of an acceptable size first, image data, the end last. `width` and
+		// `height` are the header's.
+		bool wellFormed(const uint8_t* bytes, size_t size, uint32& width, uint32& height)
 		{
-			if (size < 24 || std::memcmp(bytes, kPngSignature, sizeof(kPngSignature)) != 0 ||
-			    std::memcmp(bytes + 12, "IHDR", 4) != 0)
+			if (size < sizeof(kPngSignature) || std::memcmp(bytes, kPngSignature, sizeof(kPngSignature)) != 0)
 				return false;
-			const uint32 width = bigEndian32(bytes + 16);
-			const uint32 height = bigEndian32(bytes + 20);
-			return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-			       uint64(width) * height <= kMaxPixels;
+			bool hasData = false;
+			for (size_t offset = sizeof(kPngSignature); offset + 12 <= size;)
+			{
+				const uint32 length = bigEndian32(bytes + offset);
+				if (length > size - offset - 12)
+					return false;
+				const uint8_t* type = bytes + offset + 4;
+				const uint32 checksum = bigEndian32(type + 4 + length);
+				if (crc32(crc32(0, nullptr, 0), type, length + 4) != checksum)
+					return false;
+				const bool first = offset == sizeof(kPngSignature);
+				if (first != (std::memcmp(type, "IHDR", 4) == 0))
+					return false;
+				if (first)
+				{
+					if (length < 8)
+						return false;
+					width = bigEndian32(type + 4);
+					height = bigEndian32(type + 8);
+					if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+					    uint64(width) * height > kMaxPixels)
+						return false;
+				}
+				hasData = hasData || std::memcmp(type, "IDAT", 4) == 0;
+				offset += 12 + length;
+				if (std::memcmp(type, "IEND", 4) == 0)
+					return hasData && offset == size;
+			}
+			return false;
 		}
 
 		struct PngReader
@@ -52,29 +80,45 @@ namespace VSTGUI
 	SharedPointer<CBitmap> CBitmap::fromPng(const void* data, size_t size)
 	{
 		const auto* bytes = static_cast<const uint8_t*>(data);
-		if (!bytes || !acceptableHeader(bytes, size))
+		uint32 width = 0;
+		uint32 height = 0;
+		if (!bytes || !wellFormed(bytes, size, width, height))
 		{
-			LOG("Not a PNG image of an acceptable size (", size, " bytes)");
+			LOG("Not a well-formed PNG image of an acceptable size (", size, " bytes)");
 			return {};
 		}
-		PngReader reader{bytes, size};
-		cairo_surface_t* image = cairo_image_surface_create_from_png_stream(&PngReader::read, &reader);
-		if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
-		{
-			LOG("Cannot decode the PNG image: ", cairo_status_to_string(cairo_surface_status(image)));
-			cairo_surface_destroy(image);
-			return {};
-		}
-		return SharedPointer<CBitmap>::adopt(new CBitmap(image));
+		return SharedPointer<CBitmap>::adopt(
+		    new CBitmap(std::vector<uint8_t>(bytes, bytes + size), static_cast<int>(width), static_cast<int>(height)));
 	}
 
-	CBitmap::CBitmap(cairo_surface_t* image) : m_image(image) {}
+	CBitmap::CBitmap(std::vector<uint8_t> png, int width, int height)
+	    : m_width(width), m_height(height), m_png(std::move(png))
+	{}
 
 	CBitmap::~CBitmap()
 	{
 		for (const Scaled& scaled : m_scaled)
 			cairo_surface_destroy(scaled.surface);
-		cairo_surface_destroy(m_image);
+		if (m_image)
+			cairo_surface_destroy(m_image);
+	}
+
+	cairo_surface_t* CBitmap::getSurface() const
+	{
+		std::lock_guard lock(m_mutex);
+		if (m_image)
+			return m_image;
+		PngReader reader{m_png.data(), m_png.size()};
+		m_image = cairo_image_surface_create_from_png_stream(&PngReader::read, &reader);
+		if (cairo_surface_status(m_image) != CAIRO_STATUS_SUCCESS ||
+		    cairo_image_surface_get_width(m_image) != m_width || cairo_image_surface_get_height(m_image) != m_height)
+		{
+			LOG("Cannot decode a PNG image: ", cairo_status_to_string(cairo_surface_status(m_image)));
+			cairo_surface_destroy(m_image);
+			m_image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+		}
+		m_png = {};
+		return m_image;
 	}
 
 	int CBitmap::scaledFrameHeight(double scale, CCoord frameHeight)
@@ -87,8 +131,9 @@ namespace VSTGUI
 		if (frameHeight <= 0 || frameHeight > getHeight())
 			frameHeight = getHeight();
 		if (scale == 1 && frameHeight == std::round(frameHeight))
-			return m_image;
-		std::lock_guard lock(m_scaledMutex);
+			return getSurface();
+		cairo_surface_t* image = getSurface();
+		std::lock_guard lock(m_mutex);
 		for (size_t i = 0; i < m_scaled.size(); ++i)
 		{
 			const Scaled& entry = m_scaled[i];
@@ -104,11 +149,12 @@ namespace VSTGUI
 			cairo_surface_destroy(m_scaled.back().surface);
 			m_scaled.pop_back();
 		}
-		m_scaled.insert(m_scaled.begin(), {scale, frameHeight, filter, makeScaled(scale, frameHeight, filter)});
+		m_scaled.insert(m_scaled.begin(), {scale, frameHeight, filter, makeScaled(image, scale, frameHeight, filter)});
 		return m_scaled.front().surface;
 	}
 
-	cairo_surface_t* CBitmap::makeScaled(double scale, CCoord frameHeight, cairo_filter_t filter) const
+	cairo_surface_t* CBitmap::makeScaled(cairo_surface_t* image, double scale, CCoord frameHeight,
+	                                     cairo_filter_t filter) const
 	{
 		const int frames = std::max(1, static_cast<int>(std::lround(getHeight() / frameHeight)));
 		const int width = std::max(1, static_cast<int>(std::lround(getWidth() * scale)));
@@ -119,7 +165,7 @@ namespace VSTGUI
 		for (int frame = 0; frame < frames; ++frame)
 		{
 			cairo_surface_t* source =
-			    cairo_surface_create_for_rectangle(m_image, 0, frame * frameHeight, getWidth(), frameHeight);
+			    cairo_surface_create_for_rectangle(image, 0, frame * frameHeight, getWidth(), frameHeight);
 			cairo_save(cr);
 			cairo_rectangle(cr, 0, frame * height, width, height);
 			cairo_clip(cr);

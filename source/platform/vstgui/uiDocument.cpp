@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace VSTGUI
 {
@@ -110,7 +111,8 @@ namespace VSTGUI
 			const std::string* size = node.attribute("size");
 			double points = 0;
 			if (!name || !family || !size ||
-			    std::from_chars(size->data(), size->data() + size->size(), points).ec != std::errc() || points <= 0)
+			    std::from_chars(size->data(), size->data() + size->size(), points).ec != std::errc() || !(points > 0) ||
+			    !std::isfinite(points))
 			{
 				LOG("A font of the UI description has no name, family or size");
 				return false;

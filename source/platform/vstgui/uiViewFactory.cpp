@@ -9,6 +9,7 @@
 #include "velklib/logging.h"
 
 #include <charconv>
+#include <cmath>
 #include <numbers>
 #include <optional>
 
@@ -31,7 +32,7 @@ namespace VSTGUI
 					return std::nullopt;
 				double number = 0;
 				const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
-				if (error != std::errc() || end != value->data() + value->size())
+				if (error != std::errc() || end != value->data() + value->size() || !std::isfinite(number))
 					return bad(key, *value);
 				return number;
 			}
@@ -50,7 +51,7 @@ namespace VSTGUI
 					while (position < end && (*position == ' ' || *position == ','))
 						++position;
 					const auto [next, error] = std::from_chars(position, end, *coordinate);
-					if (error != std::errc())
+					if (error != std::errc() || !std::isfinite(*coordinate))
 						return bad(key, *value);
 					position = next;
 				}
