@@ -28,14 +28,30 @@ namespace
 
 	// The sizes of the editor's bitmaps: 39 images of their own and 94 LCD glyphs.
 	constexpr BitmapSize kBitmaps[] = {
-	    {"background", 2560, 1440, 1}, {"display_light", 847, 336, 1}, {"display_panelshadow", 670, 172, 1},
-	    {"btn_donate_SM", 239, 73, 1}, {"sourcemixthrottle", 74, 74, 1}, {"button_215x87", 215, 174, 3},
-	    {"button_297x87", 297, 174, 2}, {"button_190x87", 190, 174, 1}, {"button_105x87", 105, 174, 1},
-	    {"button_74x74", 74, 148, 1}, {"knob", 150, 9450, 2}, {"optionmenu_box", 300, 55, 12},
-	    {"bake_mode_edit", 2210, 525, 1}, {"bake_sourcesMute", 224, 517, 1}, {"bake_edit_source", 1665, 517, 1},
-	    {"bake_edit_common", 1537, 517, 1}, {"bake_mode_play", 2063, 517, 1}, {"bake_mode_edit_multi", 2216, 525, 1},
-	    {"bake_multiSection", 347, 525, 1}, {"bake_arrow", 128, 256, 2}, {"bake_mode_edit_system", 2101, 475, 1},
-	    {"bake_audio", 546, 103, 1}, {"resize", 122, 100, 1}, {"tmptext", 39, 50, 94},
+	    {"background", 2560, 1440, 1},
+	    {"display_light", 847, 336, 1},
+	    {"display_panelshadow", 670, 172, 1},
+	    {"btn_donate_SM", 239, 73, 1},
+	    {"sourcemixthrottle", 74, 74, 1},
+	    {"button_215x87", 215, 174, 3},
+	    {"button_297x87", 297, 174, 2},
+	    {"button_190x87", 190, 174, 1},
+	    {"button_105x87", 105, 174, 1},
+	    {"button_74x74", 74, 148, 1},
+	    {"knob", 150, 9450, 2},
+	    {"optionmenu_box", 300, 55, 12},
+	    {"bake_mode_edit", 2210, 525, 1},
+	    {"bake_sourcesMute", 224, 517, 1},
+	    {"bake_edit_source", 1665, 517, 1},
+	    {"bake_edit_common", 1537, 517, 1},
+	    {"bake_mode_play", 2063, 517, 1},
+	    {"bake_mode_edit_multi", 2216, 525, 1},
+	    {"bake_multiSection", 347, 525, 1},
+	    {"bake_arrow", 128, 256, 2},
+	    {"bake_mode_edit_system", 2101, 475, 1},
+	    {"bake_audio", 546, 103, 1},
+	    {"resize", 122, 100, 1},
+	    {"tmptext", 39, 50, 94},
 	};
 
 	// Artwork-like content: gradients, then shapes enough to make the document about 3 MB.
@@ -71,14 +87,16 @@ namespace
 					writer.addBitmap(std::string(size.name) + (size.count > 1 ? std::to_string(i) : ""),
 					                 artwork(size.width, size.height, random));
 			writer.addFont("arial_36_b", "Arial", 36, true);
-			std::string views = R"(<template name="Velkora" class="CViewContainer" size="2560, 1440" bitmap="background">
+			std::string views =
+			    R"(<template name="Velkora" class="CViewContainer" size="2560, 1440" bitmap="background">
   <view class="CView" origin="752.5, 345.8" size="847, 336" bitmap="display_light"/>
   <view class="CViewContainer" origin="188.6, 864.5" size="2209.6, 525" bitmap="bake_mode_edit">
 )";
 			for (int column = 0; column < 12; ++column)
 				for (int row = 0; row < 3; ++row)
 				{
-					const std::string origin = std::to_string(20 + column * 180) + ", " + std::to_string(20 + row * 165);
+					const std::string origin =
+					    std::to_string(20 + column * 180) + ", " + std::to_string(20 + row * 165);
 					views += "<view class=\"CAnimKnob\" origin=\"" + origin +
 					         R"(" size="150, 150" bitmap="knob0" height-of-one-image="150"/>)" + "\n";
 					views += "<view class=\"CTextLabel\" origin=\"" + origin +

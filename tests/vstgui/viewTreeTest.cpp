@@ -4,6 +4,8 @@
 #include "platform/vstgui/coptionmenu.h"
 #include "platform/vstgui/ctextedit.h"
 
+#include "support/logCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -365,4 +367,22 @@ TEST(OptionMenu, TheValueIsTheCurrentEntryAndAChoiceInASubmenuIsTheLastItem)
 	menu->removeAllEntry();
 	EXPECT_EQ(menu->getCurrent(), nullptr);
 	menu->unregisterOptionMenuListener(&log);
+}
+
+TEST(Frame, OpeningWithoutADisplayFailsWithALogLine)
+{
+	const char* display = std::getenv("DISPLAY");
+	const std::string saved = display ? display : "";
+	setenv("DISPLAY", ":4242", 1);
+	LogCapture log;
+	SharedPointer<CFrame> frame = SharedPointer<CFrame>::adopt(new CFrame(CRect(0, 0, 10, 10), nullptr));
+	EXPECT_FALSE(frame->open(reinterpret_cast<void*>(uintptr_t(0x400001))));
+	EXPECT_TRUE(log.contains("Cannot connect to the X display \":4242\""));
+	if (display)
+		setenv("DISPLAY", saved.c_str(), 1);
+	else
+		unsetenv("DISPLAY");
+	// Drawing and events without the window go on.
+	frame->render();
+	frame->platformOnMouseDown(CPoint(1, 1), kLButton);
 }

@@ -77,6 +77,8 @@ namespace VSTGUI
 			width = std::max(width, measureStringWidth(item->getTitle(), m_font));
 		}
 		width = std::ceil(width + 2 * padding + size * (kMarkWidth + kArrowWidth));
+		if (level.index == 0)
+			width = std::max(width, std::round(m_anchor.getWidth()));
 		for (CRect& item : level.items)
 			item.right = width;
 
@@ -87,7 +89,6 @@ namespace VSTGUI
 		CPoint origin(m_anchor.left, m_anchor.bottom);
 		if (level.index == 0)
 		{
-			width = std::max(width, std::round(m_anchor.getWidth()));
 			if (origin.y + height > screenHeight)
 				origin.y = m_anchor.top - height;
 		}
