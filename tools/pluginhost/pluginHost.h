@@ -47,7 +47,8 @@ namespace pluginhost
 		// The host's window was given this size: the editor takes it, or the size it corrects
 		// it to (written back). False when the editor cannot be resized by the host.
 		virtual bool requestSize(int32_t& width, int32_t& height) = 0;
-		// The host's periodic call to editors that have no run loop of the host's.
+		// Whether the editor needs the host's periodic idle calls (it has no run loop of the host's).
+		virtual bool wantsIdle() const = 0;
 		virtual void idle() = 0;
 		// Parameter changes (identifier or index, normalised value) the plug-in reported
 		// since the last call.

@@ -542,6 +542,7 @@ namespace pluginhost
 			}
 
 			bool requestSize(int32_t& width, int32_t& height) override { return false; }
+			bool wantsIdle() const override { return true; }
 
 			void idle() override
 			{

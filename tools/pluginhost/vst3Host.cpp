@@ -213,6 +213,7 @@ namespace pluginhost
 				return size(width, height);
 			}
 
+			bool wantsIdle() const override { return false; }
 			void idle() override {}
 
 			std::vector<std::pair<uint32_t, double>> takeEdits() override

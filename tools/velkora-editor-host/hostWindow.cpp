@@ -143,23 +143,17 @@ void HostWindow::fakeKey(uint8_t keycode, bool press)
 	sync();
 }
 
-bool HostWindow::pressKey(const std::string& name)
-{
-	uint8_t keycode = 0;
-	bool shifted = false;
-	if (!findKey(xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS), keycode, shifted))
-		return false;
-	fakeKey(keycode, true);
-	return true;
-}
+bool HostWindow::pressKey(const std::string& name) { return fakeNamedKey(name, true); }
 
-bool HostWindow::releaseKey(const std::string& name)
+bool HostWindow::releaseKey(const std::string& name) { return fakeNamedKey(name, false); }
+
+bool HostWindow::fakeNamedKey(const std::string& name, bool press)
 {
 	uint8_t keycode = 0;
 	bool shifted = false;
 	if (!findKey(xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS), keycode, shifted))
 		return false;
-	fakeKey(keycode, false);
+	fakeKey(keycode, press);
 	return true;
 }
 

@@ -47,6 +47,7 @@ private:
 	HostWindow(xcb_connection_t* connection, xcb_screen_t* screen) : m_connection(connection), m_screen(screen) {}
 	bool findKey(uint32_t keysym, uint8_t& keycode, bool& shifted) const;
 	void fakeKey(uint8_t keycode, bool press);
+	bool fakeNamedKey(const std::string& name, bool press);
 	void sync();
 
 	xcb_connection_t* m_connection;

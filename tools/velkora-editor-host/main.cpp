@@ -28,6 +28,7 @@ namespace
 	constexpr double kSampleRate = 48000;
 	constexpr int32_t kBlockSize = 256;
 	constexpr int kIdleMilliseconds = 20;    // between VST 2.4 idle calls
+	constexpr int kReportMilliseconds = 100; // between reports of edits otherwise
 	constexpr int kSettleMilliseconds = 300; // for the editor to open before anything else
 	constexpr int kStepMilliseconds = 60;    // after each scripted action
 
@@ -186,9 +187,10 @@ namespace
 		// Serves the run loop and the idle calls for a while, reporting the plug-in's edits.
 		void pump(int milliseconds)
 		{
-			for (int done = 0; done < milliseconds; done += kIdleMilliseconds)
+			const int slice = m_editor.wantsIdle() ? kIdleMilliseconds : kReportMilliseconds;
+			for (int done = 0; done < milliseconds; done += slice)
 			{
-				m_loop.runFor(std::min(kIdleMilliseconds, milliseconds - done));
+				m_loop.runFor(std::min(slice, milliseconds - done));
 				m_editor.idle();
 				m_window.drainEvents();
 				for (const auto& [id, value] : m_editor.takeEdits())
@@ -377,13 +379,16 @@ int main(int argc, char** argv)
 		window->resize(width, height);
 	std::printf("editor open %d x %d\n", window->width(), window->height());
 
-	const double startCpu = threadMilliseconds();
-	const auto start = std::chrono::steady_clock::now();
 	int result = 0;
+	double startCpu = 0;
+	std::chrono::steady_clock::time_point start;
 	{
 		std::unique_ptr<AudioThread> audio = options.audio ? std::make_unique<AudioThread>(*plugin) : nullptr;
 		Session session(*editor, *window, loop);
 		session.pump(kSettleMilliseconds);
+		// What the open editor costs the UI thread from here on.
+		startCpu = threadMilliseconds();
+		start = std::chrono::steady_clock::now();
 		if (options.width > 0)
 			session.requestSize(options.width, options.height);
 		for (const ScriptStep& step : steps)
@@ -400,11 +405,12 @@ int main(int argc, char** argv)
 			else
 				result = fail(error);
 		}
+		const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+		const double cpu = threadMilliseconds() - startCpu;
+		std::printf("ui thread after opening: %.0f ms of processor time in %.0f ms (%.2f %%)\n", cpu, wall,
+		            100 * cpu / wall);
 		editor->close();
 	}
-	const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-	const double cpu = threadMilliseconds() - startCpu;
-	std::printf("ui thread: %.0f ms of processor time in %.0f ms (%.2f %%)\n", cpu, wall, 100 * cpu / wall);
 	editor.reset();
 	plugin.reset();
 	pluginhost::setUiRunLoop(nullptr);

@@ -138,6 +138,11 @@ namespace VSTGUI
 	{
 		cairo_set_antialias(m_cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 		cairo_rectangle(m_cr, rect.left, rect.top, rect.getWidth(), rect.getHeight());
+		fillAndStroke(style);
+	}
+
+	void CDrawContext::fillAndStroke(CDrawStyle style)
+	{
 		if (style != kDrawStroked)
 		{
 			setSourceColor(m_state.fillColor);
@@ -248,18 +253,7 @@ namespace VSTGUI
 		if (!path)
 			return;
 		addPath(*path);
-		if (style != kDrawStroked)
-		{
-			setSourceColor(m_state.fillColor);
-			cairo_fill_preserve(m_cr);
-		}
-		if (style != kDrawFilled)
-		{
-			cairo_set_line_width(m_cr, m_state.lineWidth);
-			setSourceColor(m_state.frameColor);
-			cairo_stroke_preserve(m_cr);
-		}
-		cairo_new_path(m_cr);
+		fillAndStroke(style);
 	}
 
 	void CDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& start,

@@ -166,6 +166,8 @@ namespace VSTGUI
 
 		void applyTransform();
 		void setSourceColor(const CColor& color);
+		// The current path, filled and or stroked, then cleared.
+		void fillAndStroke(CDrawStyle style);
 		void addPath(const CGraphicsPath& path);
 		void selectFont(bool antialias);
 
