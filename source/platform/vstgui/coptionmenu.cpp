@@ -91,11 +91,13 @@ namespace VSTGUI
 		return index >= 0 && index < getNbEntries() ? m_items[static_cast<size_t>(index)].get() : nullptr;
 	}
 
+	// Drawn again even when the index stays: its entry may have a new title.
 	bool COptionMenu::setCurrent(int32 index)
 	{
 		if (index < 0 || index >= getNbEntries())
 			return false;
 		setValue(static_cast<float>(index));
+		invalid();
 		return true;
 	}
 
