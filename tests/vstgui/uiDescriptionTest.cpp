@@ -104,7 +104,6 @@ TEST(UIDescription, MakesEveryViewClassWithItsAttributes)
 	EXPECT_EQ(knob->getMax(), 108);
 	EXPECT_EQ(knob->getValue(), 60); // inside its range from the start
 	EXPECT_EQ(knob->getNumSubPixmaps(), 63);
-	EXPECT_NEAR(knob->getRangeAngle(), 4.712, 0.001);
 
 	auto* edit = dynamic_cast<CTextEdit*>(container->getView(2));
 	ASSERT_TRUE(edit);

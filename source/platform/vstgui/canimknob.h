@@ -15,11 +15,6 @@ namespace VSTGUI
 		// The fine-adjustment divisor.
 		void setZoomFactor(float factor) { m_zoomFactor = factor; }
 		float getZoomFactor() const { return m_zoomFactor; }
-		// Radians; a filmstrip knob keeps them for its description only.
-		void setStartAngle(float angle) { m_startAngle = angle; }
-		float getStartAngle() const { return m_startAngle; }
-		void setRangeAngle(float angle) { m_rangeAngle = angle; }
-		float getRangeAngle() const { return m_rangeAngle; }
 
 		CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
 		CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
@@ -35,8 +30,6 @@ namespace VSTGUI
 
 		KnobDrag m_drag;
 		float m_zoomFactor = 1.5f;
-		float m_startAngle = 0;
-		float m_rangeAngle = 0;
 	};
 
 	// A knob drawn as one frame of a filmstrip: frames of heightOfOneImage stacked from the
@@ -48,7 +41,6 @@ namespace VSTGUI
 		          CBitmap* background, const CPoint& offset = CPoint());
 
 		CCoord getHeightOfOneImage() const { return m_heightOfOneImage; }
-		void setHeightOfOneImage(CCoord height) { m_heightOfOneImage = height; }
 		int32 getNumSubPixmaps() const;
 
 		void draw(CDrawContext* context) override;

@@ -75,7 +75,6 @@ namespace VSTGUI
 		static CGradient* create(double color1Start, double color2Start, const CColor& color1, const CColor& color2);
 		explicit CGradient(ColorStopMap stops) : m_stops(std::move(stops)) {}
 
-		void addColorStop(double start, const CColor& color) { m_stops.emplace(start, color); }
 		const ColorStopMap& getColorStops() const { return m_stops; }
 
 	private:

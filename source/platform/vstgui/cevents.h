@@ -26,10 +26,8 @@ namespace VSTGUI
 		constexpr int32 operator&(int32 mask) const { return m_state & mask; }
 		constexpr bool operator==(const CButtonState&) const = default;
 
-		constexpr int32 getButtonState() const { return m_state & (kLButton | kMButton | kRButton); }
 		constexpr int32 getModifierState() const { return m_state & (kShift | kControl | kAlt); }
 		constexpr bool isLeftButton() const { return (m_state & kLButton) != 0; }
-		constexpr bool isRightButton() const { return (m_state & kRButton) != 0; }
 		constexpr bool isDoubleClick() const { return (m_state & kDoubleClick) != 0; }
 
 	private:

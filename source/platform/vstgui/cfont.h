@@ -25,9 +25,7 @@ namespace VSTGUI
 		const std::string& getName() const { return m_name; }
 		CCoord getSize() const { return m_size; }
 		int32 getStyle() const { return m_style; }
-		void setName(std::string name) { m_name = std::move(name); }
 		void setSize(CCoord size) { m_size = size; }
-		void setStyle(int32 style) { m_style = style; }
 
 		// The face that draws the family in its style, made once per process. Fontconfig
 		// picks the best match, so a missing family falls back to another and nothing

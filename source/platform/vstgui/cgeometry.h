@@ -56,7 +56,6 @@ namespace VSTGUI
 			return *this;
 		}
 		constexpr CPoint getTopLeft() const { return {left, top}; }
-		constexpr CPoint getSize() const { return {getWidth(), getHeight()}; }
 		constexpr CPoint getCenter() const { return {(left + right) / 2, (top + bottom) / 2}; }
 		constexpr bool isEmpty() const { return right <= left || bottom <= top; }
 
@@ -70,15 +69,6 @@ namespace VSTGUI
 		}
 		// Keeps the size.
 		constexpr CRect& moveTo(const CPoint& origin) { return offset(origin.x - left, origin.y - top); }
-		constexpr CRect& inset(CCoord dx, CCoord dy)
-		{
-			left += dx;
-			right -= dx;
-			top += dy;
-			bottom -= dy;
-			return *this;
-		}
-		constexpr CRect& extend(CCoord dx, CCoord dy) { return inset(-dx, -dy); }
 
 		constexpr bool pointInside(const CPoint& point) const
 		{
@@ -146,7 +136,6 @@ namespace VSTGUI
 			return {scaleX * inner.scaleX, scaleY * inner.scaleY, scaleX * inner.dx + dx, scaleY * inner.dy + dy};
 		}
 		constexpr CGraphicsTransform inverse() const { return {1 / scaleX, 1 / scaleY, -dx / scaleX, -dy / scaleY}; }
-		constexpr bool isInvariant() const { return scaleX == 1 && scaleY == 1 && dx == 0 && dy == 0; }
 
 		constexpr const CGraphicsTransform& transform(CPoint& point) const
 		{

@@ -15,7 +15,6 @@ namespace VSTGUI
 		            CBitmap* background, const CPoint& offset = CPoint());
 
 		CCoord getHeightOfOneImage() const { return m_heightOfOneImage; }
-		void setHeightOfOneImage(CCoord height) { m_heightOfOneImage = height; }
 
 		void draw(CDrawContext* context) override;
 		CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

@@ -35,9 +35,7 @@ namespace VSTGUI
 		bool isEnabled() const { return !(m_flags & kDisabled); }
 		void setEnabled(bool state) { setFlag(kDisabled, !state); }
 		bool isTitle() const { return (m_flags & kTitle) != 0; }
-		void setIsTitle(bool state) { setFlag(kTitle, state); }
 		bool isChecked() const { return (m_flags & kChecked) != 0; }
-		void setChecked(bool state) { setFlag(kChecked, state); }
 		bool isSeparator() const { return (m_flags & kSeparator) != 0; }
 		COptionMenu* getSubmenu() const { return m_submenu; }
 		void setSubmenu(COptionMenu* submenu);

@@ -18,7 +18,6 @@ namespace VSTGUI
 		          CBitmap* background = nullptr);
 
 		void setImmediateTextChange(bool state) { m_immediateTextChange = state; }
-		bool getImmediateTextChange() const { return m_immediateTextChange; }
 		bool isEditing() const { return m_editing.has_value(); }
 		const TextEditing* getEditing() const { return m_editing ? &*m_editing : nullptr; }
 		// Inserts clipboard text while editing.

@@ -27,7 +27,7 @@ namespace VSTGUI
 		}
 	}
 
-	CView::CView(const CRect& size) : m_size(size), m_mouseableArea(size) {}
+	CView::CView(const CRect& size) : m_size(size) {}
 
 	CView::~CView()
 	{
@@ -99,7 +99,6 @@ namespace VSTGUI
 		if (invalid)
 			this->invalid();
 		m_size = rect;
-		m_mouseableArea = rect;
 		if (invalid)
 			this->invalid();
 	}
@@ -182,20 +181,12 @@ namespace VSTGUI
 
 	void CView::invalidRect(const CRect& rect)
 	{
-		m_dirty = true;
 		CFrame* frame = getFrame();
 		if (!frame)
 			return;
 		CRect pixels = rect;
 		getGlobalTransform().transform(pixels);
 		frame->invalidRect(pixels);
-	}
-
-	void CView::setDirty(bool state)
-	{
-		if (state)
-			invalid();
-		m_dirty = state;
 	}
 
 	CFrame* CView::getFrame() const { return m_parent ? m_parent->getFrame() : nullptr; }

@@ -90,7 +90,7 @@ namespace VSTGUI
 		}
 		virtual bool hitTest(const CPoint& where, const CButtonState& buttons) const
 		{
-			return m_mouseableArea.pointInside(where);
+			return m_size.pointInside(where);
 		}
 		// The cursor while the mouse is over the view.
 		virtual CCursorType getHoverCursor() const { return kCursorDefault; }
@@ -114,14 +114,11 @@ namespace VSTGUI
 		void registerViewMouseListener(IViewMouseListener* listener);
 		void unregisterViewMouseListener(IViewMouseListener* listener);
 
-		// The rectangle, in the parent's coordinates; setting it makes the mouseable area
-		// the same.
+		// The rectangle, in the parent's coordinates.
 		const CRect& getViewSize() const { return m_size; }
 		virtual void setViewSize(const CRect& rect, bool invalid = true);
 		CCoord getWidth() const { return m_size.getWidth(); }
 		CCoord getHeight() const { return m_size.getHeight(); }
-		const CRect& getMouseableArea() const { return m_mouseableArea; }
-		void setMouseableArea(const CRect& rect) { m_mouseableArea = rect; }
 
 		// Visible: the flag set and an alpha above 0.
 		bool isVisible() const { return m_visible && m_alpha > 0; }
@@ -145,12 +142,15 @@ namespace VSTGUI
 		bool setAttribute(CViewAttributeID id, uint32 inSize, const void* buffer);
 
 		// Redraw: invalid() asks for the whole view, invalidRect for a part (in the
-		// parent's coordinates). setDirty(true) is invalid(); setDirty(false) marks the
-		// view as drawn.
+		// parent's coordinates). setDirty(true) is invalid(); setDirty(false), a view that
+		// says it is drawn, changes nothing: the frame keeps what is invalid.
 		void invalid() { invalidRect(m_size); }
 		virtual void invalidRect(const CRect& rect);
-		bool isDirty() const { return m_dirty; }
-		void setDirty(bool state = true);
+		void setDirty(bool state = true)
+		{
+			if (state)
+				invalid();
+		}
 
 		CViewContainer* getParentView() const { return m_parent; }
 		virtual CFrame* getFrame() const;
@@ -164,11 +164,9 @@ namespace VSTGUI
 		friend class CViewContainer;
 
 		CRect m_size;
-		CRect m_mouseableArea;
 		bool m_visible = true;
 		bool m_mouseEnabled = true;
 		bool m_transparent = false;
-		bool m_dirty = false;
 		float m_alpha = 1.f;
 		CBitmap* m_background = nullptr;
 		std::string m_tooltip;

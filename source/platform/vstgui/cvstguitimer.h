@@ -27,7 +27,6 @@ namespace VSTGUI
 		bool start();
 		bool stop();
 		bool isRunning() const { return m_runningOn != nullptr; }
-		uint32 getFireTime() const { return m_fireTime; }
 
 	private:
 		void onTimer() override;

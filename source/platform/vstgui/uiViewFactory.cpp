@@ -10,7 +10,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace VSTGUI
@@ -115,8 +114,6 @@ namespace VSTGUI
 			const UIDocument& m_document;
 		};
 
-		double radians(double degrees) { return degrees * std::numbers::pi / 180; }
-
 		CView* makeView(const std::string& className, const CRect& rect, const Attributes& attributes)
 		{
 			CBitmap* bitmap = attributes.bitmap("bitmap");
@@ -178,13 +175,6 @@ namespace VSTGUI
 				display.setHoriAlign(*align == "left" ? kLeftText : *align == "right" ? kRightText : kCenterText);
 		}
 
-		void applyKnobAttributes(CKnobBase& knob, const Attributes& attributes)
-		{
-			if (const auto start = attributes.number("angle-start"))
-				knob.setStartAngle(static_cast<float>(radians(*start)));
-			if (const auto range = attributes.number("angle-range"))
-				knob.setRangeAngle(static_cast<float>(radians(*range)));
-		}
 	}
 
 	CView* createViewFromNode(const UINode& node, const UIDocument& document)
@@ -201,8 +191,6 @@ namespace VSTGUI
 			applyControlAttributes(*control, attributes);
 		if (auto* display = dynamic_cast<CParamDisplay*>(view))
 			applyTextAttributes(*display, attributes);
-		if (auto* knob = dynamic_cast<CKnobBase*>(view))
-			applyKnobAttributes(*knob, attributes);
 		if (auto* container = dynamic_cast<CViewContainer*>(view))
 			for (const UINode& child : node.children)
 				if (child.name == "view")

@@ -9,5 +9,6 @@ namespace VSTGUI
 	// CKickButton, CAnimKnob, CTextLabel, CTextEdit, COptionMenu), with its attributes and
 	// children; the caller holds the view's one reference. A class the toolkit lacks
 	// makes no view (logged); an attribute value it cannot read is logged and left out.
+	// A filmstrip knob has no use for angle-start and angle-range.
 	CView* createViewFromNode(const UINode& node, const UIDocument& document);
 }

@@ -38,7 +38,6 @@ namespace VSTGUI
 			if (--m_references == 0)
 				delete this;
 		}
-		int32 getNbReference() const { return m_references; }
 
 		virtual CMessageResult notify(CBaseObject* sender, IdStringPtr message) { return kMessageUnknown; }
 
