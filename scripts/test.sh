@@ -40,6 +40,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	-DVELKORA_SANITIZERS=address,undefined -DVELKORA_BUILD_FUZZERS=ON
 cmake --build build-sanitize
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
 ctest --test-dir build-sanitize --output-on-failure
 display_tests build-sanitize
 

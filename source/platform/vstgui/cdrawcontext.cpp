@@ -54,9 +54,18 @@ namespace VSTGUI
 
 	CCoord measureStringWidth(const std::string& text, const CFontDesc& font)
 	{
-		static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-		static cairo_t* cr = cairo_create(surface);
-		CDrawContext context(cr);
+		// Kept for the module's life: a plug-in unloaded frees it.
+		static const struct Measuring
+		{
+			cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+			cairo_t* cr = cairo_create(surface);
+			~Measuring()
+			{
+				cairo_destroy(cr);
+				cairo_surface_destroy(surface);
+			}
+		} measuring;
+		CDrawContext context(measuring.cr);
 		context.setFont(const_cast<CFontDesc*>(&font));
 		return context.getStringWidth(text);
 	}

@@ -55,11 +55,21 @@ namespace VSTGUI
 
 	cairo_font_face_t* CFontDesc::getFontFace() const
 	{
-		static std::mutex mutex;
-		static std::map<std::pair<std::string, int32>, cairo_font_face_t*> faces; // for the process's life
+		// Kept for the module's life: a plug-in unloaded frees them.
+		struct Faces
+		{
+			std::mutex mutex;
+			std::map<std::pair<std::string, int32>, cairo_font_face_t*> byFamilyAndStyle;
+			~Faces()
+			{
+				for (const auto& [key, face] : byFamilyAndStyle)
+					cairo_font_face_destroy(face);
+			}
+		};
+		static Faces faces;
 		const int32 style = m_style & (kBoldFace | kItalicFace);
-		std::lock_guard lock(mutex);
-		auto& face = faces[{m_name, style}];
+		std::lock_guard lock(faces.mutex);
+		auto& face = faces.byFamilyAndStyle[{m_name, style}];
 		if (!face)
 			face = matchFace(m_name, style);
 		return face;

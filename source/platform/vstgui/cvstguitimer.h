@@ -12,8 +12,9 @@ namespace VSTGUI
 	class CVSTGUITimer : public CBaseObject, private ITimerHandler
 	{
 	public:
-		// The message a listener's notify gets, with the timer as sender.
-		static constexpr IdStringPtr kMsgTimer = "timer";
+		// The message a listener's notify gets, with the timer as sender; compared by its
+		// address, which one array has in the whole module.
+		static constexpr char kMsgTimer[] = "timer";
 
 		using CallbackFunc = std::function<void(CVSTGUITimer*)>;
 
