@@ -22,6 +22,7 @@ namespace
 	    {"drag", ScriptStep::Kind::kDrag, 4, kModifiers},
 	    {"scroll", ScriptStep::Kind::kScroll, 3, {}},
 	    {"size", ScriptStep::Kind::kSize, 2, {}},
+	    {"reopen", ScriptStep::Kind::kReopen, 0, {}},
 	};
 
 	bool parseStep(const std::string& verb, std::istringstream& rest, ScriptStep& step, std::string& why)

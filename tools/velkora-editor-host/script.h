@@ -11,6 +11,8 @@
 //   drag X1 Y1 X2 Y2 [shift] [ctrl]   scroll X Y NOTCHES (positive: away from the user)
 //   key NAME[+NAME...]                type TEXT (the rest of the line)
 //   size WIDTH HEIGHT                 screenshot FILE
+//   reopen (closes the editor and opens it again in the same window, as a host does when
+//   its window is closed and shown again)
 //
 // Points are pixels of the editor's window; key names are X keysym names ("Return",
 // "BackSpace", "a"), with ctrl, shift and alt as modifiers ("ctrl+a").
@@ -27,6 +29,7 @@ struct ScriptStep
 		kType,
 		kSize,
 		kScreenshot,
+		kReopen,
 	};
 
 	Kind kind;
