@@ -599,7 +599,8 @@ void VelkEditor::setActiveSource(unsigned source)
 		return;
 	m_activeSource = source;
 	m_parameterControls.remapSource(source);
-	for (uint32_t p = velklib::Param_SourceS1Mute + source; p <= velklib::Param_SourceS4FreqKeyScaleToFreq; p += kSources)
+	for (uint32_t p = velklib::Param_SourceS1Mute + source; p <= velklib::Param_SourceS4FreqKeyScaleToFreq;
+	     p += kSources)
 		onParamChanged(static_cast<EParam>(p), m_plugin.getParameter(static_cast<EParam>(p)));
 	if (m_envelope)
 		m_envelope->updateFromParameters();
@@ -722,7 +723,7 @@ void VelkEditor::valueChanged(CControl* control)
 // The page and step buttons act on release; true when `control` is one of them.
 bool VelkEditor::handlePageButton(CControl* control)
 {
-	const std::array<CControl*, 8> buttons = {m_btModeSingle, m_btModeMulti, m_btEdit,    m_btSystem,
+	const std::array<CControl*, 8> buttons = {m_btModeSingle, m_btModeMulti, m_btEdit,      m_btSystem,
 	                                          m_btWaveDec,    m_btWaveInc,   m_btCoarseDec, m_btCoarseInc};
 	if (!control || std::find(buttons.begin(), buttons.end(), control) == buttons.end())
 		return false;
@@ -799,7 +800,8 @@ void VelkEditor::sendBoundControl(CControl* control)
 			int32 index = -1;
 			const COptionMenu* chosenIn = menu->getLastItemMenu(index);
 			if (const CMenuItem* item = chosenIn ? chosenIn->getEntry(index) : nullptr)
-				setParameterFromUi(param, (static_cast<float>(item->getTag()) - descriptor.m_min) * descriptor.m_invRange);
+				setParameterFromUi(param,
+				                   (static_cast<float>(item->getTag()) - descriptor.m_min) * descriptor.m_invRange);
 			return;
 		}
 		const float chosen = menu->getValueNormalized();
@@ -932,7 +934,7 @@ void VelkEditor::showCoarseKind(EParam coarse, bool keyTracking)
 	show(tables.m_paramOptionMenus[coarse], !keyTracking);
 	show(tables.m_paramControls[coarse], keyTracking);
 	show(tables.m_paramTextLabels[coarse], keyTracking);
-	for (CView* view : {static_cast<CView*>(m_btCoarseDec), static_cast<CView*>(m_btCoarseInc), m_btCoarseDecText,
-	                    m_btCoarseIncText})
+	for (CView* view :
+	     {static_cast<CView*>(m_btCoarseDec), static_cast<CView*>(m_btCoarseInc), m_btCoarseDecText, m_btCoarseIncText})
 		show(view, !keyTracking);
 }

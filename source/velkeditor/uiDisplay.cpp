@@ -19,9 +19,10 @@ namespace
 	// The characters of the glyph cells of the UI description, in the cells' order.
 	const std::string& glyphCharacters()
 	{
-		static const std::string characters = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-		                                                  "!\"$%&/()=?.,;:{}\\-+<>|[]'") +
-		                                      "\xB4 ~*#@\xF6";
+		static const std::string characters =
+		    std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+		                "!\"$%&/()=?.,;:{}\\-+<>|[]'") +
+		    "\xB4 ~*#@\xF6";
 		return characters;
 	}
 }
@@ -95,8 +96,7 @@ void uiDisplay::setTextShowCurrentPreset()
 	const velklib::Plugin& plugin = m_editor.getPlugin();
 	const uint32_t preset = plugin.getCurrentPresetIndex();
 	const velklib::PlayMode mode = plugin.getPlayMode();
-	const velklib::PresetBanks::StorageInfo* bank =
-	    velklib::PresetBanks::getStorageInfoFromPresetIndex(preset, mode);
+	const velklib::PresetBanks::StorageInfo* bank = velklib::PresetBanks::getStorageInfoFromPresetIndex(preset, mode);
 	const std::string kind = mode == velklib::PlayMode::Multi ? "MULTI  " : "SINGLE ";
 	setText(kind + (bank ? bank->shortName : std::string()),
 	        velklib::PresetBanks::getPresetNumberAsName(preset, mode) + "  " + plugin.getPresetName(preset));

@@ -62,7 +62,10 @@ void uiMultiSection::addKnob(const std::string& name, EParam param)
 	m_bindings.push_back({param, label, nullptr});
 }
 
-EParam uiMultiSection::shown(EParam param) const { return static_cast<EParam>(param + static_cast<int>(m_sectionIndex)); }
+EParam uiMultiSection::shown(EParam param) const
+{
+	return static_cast<EParam>(param + static_cast<int>(m_sectionIndex));
+}
 
 void uiMultiSection::setSectionIndex(unsigned sectionIndex)
 {

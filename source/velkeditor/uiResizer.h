@@ -29,6 +29,6 @@ private:
 	VelkEditor& m_editor;
 	VSTGUI::CView* m_handle;
 	bool m_dragging = false;
-	VSTGUI::CPoint m_start;   // frame pixels
+	VSTGUI::CPoint m_start; // frame pixels
 	double m_startZoom = 0.5;
 };

@@ -25,16 +25,15 @@ namespace
 }
 
 uiSettings::uiSettings(VelkEditor& editor, CViewContainer* page)
-    : m_editor(editor),
-      m_toggles{{{"midiSendSysex", &Config::midiSendSysex, nullptr},
-                 {"midiReceiveModWheel", &Config::midiReceiveModWheel, nullptr},
-                 {"midiReceiveVelocity", &Config::midiReceiveVelocity, nullptr},
-                 {"midiReceivePressure", &Config::midiReceivePressure, nullptr},
-                 {"midiReceiveVolume", &Config::midiReceiveVolume, nullptr},
-                 {"midiReceiveSysEx", &Config::midiReceiveSysEx, nullptr},
-                 {"midiReceivePitchBend", &Config::midiReceivePitchBend, nullptr},
-                 {"midiReceiveHoldPedal", &Config::midiReceiveHoldPedal, nullptr},
-                 {"midiReceivePan", &Config::midiReceivePan, nullptr}}}
+    : m_editor(editor), m_toggles{{{"midiSendSysex", &Config::midiSendSysex, nullptr},
+                                   {"midiReceiveModWheel", &Config::midiReceiveModWheel, nullptr},
+                                   {"midiReceiveVelocity", &Config::midiReceiveVelocity, nullptr},
+                                   {"midiReceivePressure", &Config::midiReceivePressure, nullptr},
+                                   {"midiReceiveVolume", &Config::midiReceiveVolume, nullptr},
+                                   {"midiReceiveSysEx", &Config::midiReceiveSysEx, nullptr},
+                                   {"midiReceivePitchBend", &Config::midiReceivePitchBend, nullptr},
+                                   {"midiReceiveHoldPedal", &Config::midiReceiveHoldPedal, nullptr},
+                                   {"midiReceivePan", &Config::midiReceivePan, nullptr}}}
 {
 	if (page)
 		ControlHelpers::getViewsByCustomViewName(m_viewsByName, page);

@@ -85,7 +85,8 @@ void uiSingles::setPresetNames(uint32_t start)
 		std::string name = plugin.getPresetName(preset);
 		if (name.empty())
 			name = kEmptyName;
-		std::string text = withoutTrailingBlanks(velklib::PresetBanks::getPresetNumberAsName(preset, mode) + " " + name);
+		std::string text =
+		    withoutTrailingBlanks(velklib::PresetBanks::getPresetNumberAsName(preset, mode) + " " + name);
 		if (plugin.isPresetModified(preset))
 			text += "*";
 		entry->setText(text);

@@ -34,10 +34,7 @@ uiSourceMix::~uiSourceMix()
 		m_handle->unregisterViewMouseListener(this);
 }
 
-void uiSourceMix::moveHandleTo(const CPoint& origin)
-{
-	m_handle->setViewSize(CRect(origin, m_handleSize));
-}
+void uiSourceMix::moveHandleTo(const CPoint& origin) { m_handle->setViewSize(CRect(origin, m_handleSize)); }
 
 void uiSourceMix::resetToCenter(bool notify)
 {

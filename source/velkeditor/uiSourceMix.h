@@ -47,7 +47,7 @@ private:
 	VSTGUI::CView* m_handle;
 	VSTGUI::CPoint m_handleSize;
 	VSTGUI::CPoint m_travel; // the largest origin the handle can have, in the pad
-	VSTGUI::CPoint m_center;    // of the centred handle, in the pad
+	VSTGUI::CPoint m_center; // of the centred handle, in the pad
 	VSTGUI::CCoord m_radius = 0;
 	VSTGUI::CCoord m_radiusSquared = 0;
 };

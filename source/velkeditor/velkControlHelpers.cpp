@@ -35,8 +35,8 @@ namespace ControlHelpers
 		const velklib::CParam& descriptor = velklib::g_params[param];
 		auto submenu = makeOwned<COptionMenu>();
 		for (int value = first - 1; value <= last - 1; ++value)
-			submenu->addEntry(new CMenuItem(descriptor.formatValue(param, static_cast<float>(value)),
-			                                CMenuItem::kNoFlags, value));
+			submenu->addEntry(
+			    new CMenuItem(descriptor.formatValue(param, static_cast<float>(value)), CMenuItem::kNoFlags, value));
 		menu->addEntry(submenu, title);
 	}
 

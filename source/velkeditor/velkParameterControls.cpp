@@ -18,7 +18,10 @@ namespace
 	constexpr uint32_t kLastRemappedParam = velklib::Param_SourceS4FreqKeyScaleToFreq;
 	constexpr uint32_t kSources = 4;
 
-	bool isCoarse(EParam param) { return param >= velklib::Param_SourceS1Coarse && param <= velklib::Param_SourceS4Coarse; }
+	bool isCoarse(EParam param)
+	{
+		return param >= velklib::Param_SourceS1Coarse && param <= velklib::Param_SourceS4Coarse;
+	}
 
 	template <typename T>
 	void clearEntries(ParameterControls::Table<T>& table, const T* view)
@@ -33,8 +36,8 @@ namespace
 	{
 		for (uint32_t param = kFirstRemappedParam; param <= kLastRemappedParam; ++param)
 		{
-			const uint32_t target = (param - velklib::Param_SourceS1Mute) / kSources * kSources +
-			                        velklib::Param_SourceS1Mute + source;
+			const uint32_t target =
+			    (param - velklib::Param_SourceS1Mute) / kSources * kSources + velklib::Param_SourceS1Mute + source;
 			if (table[param] && target != param)
 				table[target] = std::exchange(table[param], nullptr);
 		}

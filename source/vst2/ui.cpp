@@ -46,8 +46,8 @@ bool velkui::open(void* parentWindow)
 	AEffEditor::open(parentWindow);
 	VSTGUI::X11::FrameConfig config;
 	config.runLoop = &VSTGUI::OwnRunLoop::instance();
-	m_editor = new VelkEditor(m_plugin, parentWindow, this, this, m_rect, VSTGUI::PlatformType::kDefaultNative,
-	                          &config);
+	m_editor =
+	    new VelkEditor(m_plugin, parentWindow, this, this, m_rect, VSTGUI::PlatformType::kDefaultNative, &config);
 	VSTGUI::CFrame* editorFrame = m_editor->getFrame();
 	if (!editorFrame || !editorFrame->isOpen())
 	{

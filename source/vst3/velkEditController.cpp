@@ -6,7 +6,10 @@ using namespace vst3;
 
 namespace
 {
-	VSTGUI::CRect toToolkitRect(const ViewRect& rect) { return VSTGUI::CRect(rect.left, rect.top, rect.right, rect.bottom); }
+	VSTGUI::CRect toToolkitRect(const ViewRect& rect)
+	{
+		return VSTGUI::CRect(rect.left, rect.top, rect.right, rect.bottom);
+	}
 
 	ViewRect toHostRect(const VSTGUI::CRect& rect)
 	{

@@ -195,9 +195,9 @@ TEST(EditorSize, ARequestBecomesAValidSixteenByNineSize)
 	{
 		CCoord width, height, expectedWidth, expectedHeight;
 	};
-	for (const Case& c : {Case{500, 300, 640, 360}, Case{3000, 1000, 1778, 1000}, Case{1920, 1200, 1920, 1080},
-	                      Case{1024, 576, 1024, 576}, Case{0, 0, 640, 360}, Case{1e6, 1e6, 2560, 1440},
-	                      Case{1000, 2000, 1000, 563}})
+	for (const Case& c :
+	     {Case{500, 300, 640, 360}, Case{3000, 1000, 1778, 1000}, Case{1920, 1200, 1920, 1080},
+	      Case{1024, 576, 1024, 576}, Case{0, 0, 640, 360}, Case{1e6, 1e6, 2560, 1440}, Case{1000, 2000, 1000, 563}})
 	{
 		const CRect valid = VelkEditor::validateRect(CRect(0, 0, c.width, c.height));
 		EXPECT_EQ(valid, CRect(0, 0, c.expectedWidth, c.expectedHeight)) << c.width << " x " << c.height;
@@ -318,7 +318,7 @@ TEST_F(Editor, AKnobEditSendsTheParameterToTheHostAndTheHardware)
 	editor->idle();
 	EXPECT_EQ(view<CTextLabel>("Param_LfoSpeed")->getText(),
 	          velklib::g_params[velklib::Param_LfoSpeed].formatValue(velklib::Param_LfoSpeed,
-	                                                                   plain(velklib::Param_LfoSpeed, 0.75f)));
+	                                                                 plain(velklib::Param_LfoSpeed, 0.75f)));
 }
 
 TEST_F(Editor, AHostChangeMovesTheBoundViewsInTheNextIdle)
@@ -441,7 +441,8 @@ TEST_F(Editor, TheWaveMenuShowsTheWaveformOfItsParameter)
 {
 	auto* menu = view<COptionMenu>("Param_SourceS1Wave");
 	editor->onParamChanged(velklib::Param_SourceS1Wave, normalized(velklib::Param_SourceS1Wave, 13));
-	const std::string name = velklib::g_params[velklib::Param_SourceS1Wave].formatValue(velklib::Param_SourceS1Wave, 13);
+	const std::string name =
+	    velklib::g_params[velklib::Param_SourceS1Wave].formatValue(velklib::Param_SourceS1Wave, 13);
 	EXPECT_EQ(menu->getCurrent()->getTitle(), name);
 	// The titles of the groups and the families; the value's title entry is not among them
 	// while the menu is open.
