@@ -98,9 +98,8 @@ TEST_F(VelkoraEditor, TheVst3EditorSwitchesPagesEditsAndReopensAtItsSize)
 
 TEST_F(VelkoraEditor, TheVst3EditorCorrectsTheSizesAHostAsksFor)
 {
-	for (const auto& [asked, taken] : {std::pair{"500x300", "640 x 360"},
-	                                   {"3000x1000", "1778 x 1000"},
-	                                   {"1920x1200", "1920 x 1080"}})
+	for (const auto& [asked, taken] :
+	     {std::pair{"500x300", "640 x 360"}, {"3000x1000", "1778 x 1000"}, {"1920x1200", "1920 x 1080"}})
 	{
 		const CommandResult result = runCommand(std::string(VELKORA_EDITOR_HOST) + " --no-audio --delay 0 --size " +
 		                                        asked + " '" + VELKORA_VST3_BUNDLE + "' 2>&1");
