@@ -63,7 +63,7 @@ namespace
 		{}
 
 		std::string text;
-		uifixture::MemoryContentProvider provider;
+		MemoryContentProvider provider;
 		SharedPointer<UIDescription> description;
 	};
 }

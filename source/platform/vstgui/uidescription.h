@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VSTGUI
@@ -18,6 +19,21 @@ namespace VSTGUI
 		// on failure.
 		virtual int32 readRawXmlData(int8* buffer, int32 size) = 0;
 		virtual void rewind() = 0;
+	};
+
+	// Streams bytes held in memory (an embedded document), in pieces of at most the size
+	// asked for. The bytes must outlive the provider.
+	class MemoryContentProvider : public IContentProvider
+	{
+	public:
+		explicit MemoryContentProvider(std::string_view bytes) : m_bytes(bytes) {}
+
+		int32 readRawXmlData(int8* buffer, int32 size) override;
+		void rewind() override { m_position = 0; }
+
+	private:
+		std::string_view m_bytes;
+		size_t m_position = 0;
 	};
 
 	// A UI description in the XML format of VSTGUI 4 (root vstgui-ui-description): its

@@ -139,7 +139,7 @@ namespace testview
 	CFrame* TestView::open(void* parent, VSTGUIEditorInterface* editor, int width, int height,
 	                       IPlatformFrameConfig* config)
 	{
-		uifixture::MemoryContentProvider provider(document());
+		MemoryContentProvider provider(document());
 		auto description = makeOwned<UIDescription>(&provider);
 		if (!description->parse())
 			return nullptr;
