@@ -81,16 +81,6 @@ namespace
 		return found == kNames.end() ? typeid(view).name() : found->second;
 	}
 
-	std::string customViewName(const CView& view)
-	{
-		uint32 size = 0;
-		if (!view.getAttributeSize(kCViewCustomViewNameAttribute, size))
-			return {};
-		std::string name(size, '\0');
-		view.getAttribute(kCViewCustomViewNameAttribute, size, name.data(), size);
-		return name;
-	}
-
 	// Every view under `container` in tree order, parents before children (the order in which
 	// the editor collects its views by name).
 	void forEachView(const CViewContainer& container, const std::function<void(const CView&)>& visit)
@@ -110,7 +100,7 @@ namespace
 	{
 		const View* found = nullptr;
 		forEachView(container, [&](const CView& view) {
-			if (!found && customViewName(view) == name && className(view) == viewClass)
+			if (!found && getCustomViewName(view) == name && className(view) == viewClass)
 				found = dynamic_cast<const View*>(&view);
 		});
 		return found;
@@ -267,7 +257,7 @@ TEST(UiDescription, ReadsIntoOneTemplateVelkoraOf2560By1440WithoutAComplaint)
 	EXPECT_FALSE(read.root->getTransparency());
 	EXPECT_EQ(read.root->getBackground(), description().getBitmap("background"));
 	EXPECT_TRUE(read.root->getBackground());
-	EXPECT_EQ(customViewName(*read.root), "bg");
+	EXPECT_EQ(getCustomViewName(*read.root), "bg");
 
 	const Element& raw = document();
 	ASSERT_EQ(raw.tag, "vstgui-ui-description");
@@ -476,7 +466,7 @@ TEST(UiDescription, ParameterViewsCarryParameterNamesAndKnobsTheirValueLabels)
 		for (uint32 i = 0; i < container.getNbViews(); ++i)
 		{
 			const CView& view = *container.getView(i);
-			const std::string name = customViewName(view);
+			const std::string name = getCustomViewName(view);
 			if (name.rfind("Param_", 0) == 0)
 			{
 				EXPECT_TRUE(parameterNames.count(name)) << name << " is no parameter";
@@ -487,7 +477,7 @@ TEST(UiDescription, ParameterViewsCarryParameterNamesAndKnobsTheirValueLabels)
 				ASSERT_LT(i + 1, container.getNbViews()) << name;
 				const CView& label = *container.getView(i + 1);
 				EXPECT_EQ(className(label), "CTextLabel") << name;
-				EXPECT_EQ(customViewName(label), name);
+				EXPECT_EQ(getCustomViewName(label), name);
 				EXPECT_EQ(label.getViewSize(), view.getViewSize()) << name;
 			}
 			if (const auto* inner = dynamic_cast<const CViewContainer*>(&view))
@@ -505,7 +495,7 @@ TEST(UiDescription, FilmstripsHoldTheirFrames)
 {
 	int buttons = 0, knobs = 0;
 	forEachView(root(), [&](const CView& view) {
-		SCOPED_TRACE(customViewName(view));
+		SCOPED_TRACE(getCustomViewName(view));
 		if (const auto* button = dynamic_cast<const CKickButton*>(&view))
 		{
 			++buttons;
@@ -583,7 +573,7 @@ TEST(UiDescription, TheLcdHasTwoRowsOfSixteenTransparentCells)
 	{
 		const CView& cell = *lines->getView(i);
 		const uint32 row = i / 16, column = i % 16;
-		EXPECT_EQ(customViewName(cell),
+		EXPECT_EQ(getCustomViewName(cell),
 		          "char" + std::to_string(row) + (column < 10 ? "0" : "") + std::to_string(column));
 		EXPECT_EQ(cell.getViewSize(), rectAt(39 * column, row == 0 ? 12.095 : 66.905, 39, 50));
 		EXPECT_TRUE(cell.getTransparency());
@@ -617,7 +607,7 @@ TEST(UiDescription, MultiStripsAreAlike)
 		std::vector<std::string> views;
 		forEachView(strip, [&](const CView& view) {
 			const CRect& rect = view.getViewSize();
-			views.push_back(className(view) + " " + customViewName(view) + " " + std::to_string(rect.left) + ", " +
+			views.push_back(className(view) + " " + getCustomViewName(view) + " " + std::to_string(rect.left) + ", " +
 			                std::to_string(rect.top) + " " + std::to_string(rect.getWidth()) + " x " +
 			                std::to_string(rect.getHeight()));
 		});
@@ -682,8 +672,8 @@ TEST(UiDescription, ViewsUseOnlyTheDescriptionsAttributesAndValues)
 	forEachView(root(), [&](const CView& view) {
 		if (const auto* text = dynamic_cast<const CParamDisplay*>(&view))
 		{
-			EXPECT_NE(text->getFont(), kNormalFont) << customViewName(view);
-			EXPECT_TRUE(text->getAntialias()) << customViewName(view);
+			EXPECT_NE(text->getFont(), kNormalFont) << getCustomViewName(view);
+			EXPECT_TRUE(text->getAntialias()) << getCustomViewName(view);
 		}
 	});
 	// The editor's texts as they stand, the tool tips' ampersands included.

@@ -81,6 +81,16 @@ namespace VSTGUI
 		};
 	}
 
+	std::string getCustomViewName(const CView& view)
+	{
+		uint32 size = 0;
+		if (!view.getAttributeSize(kCViewCustomViewNameAttribute, size))
+			return {};
+		std::string name(size, '\0');
+		view.getAttribute(kCViewCustomViewNameAttribute, size, name.data(), size);
+		return name;
+	}
+
 	int32 MemoryContentProvider::readRawXmlData(int8* buffer, int32 size)
 	{
 		const size_t count = std::min(m_bytes.size() - m_position, static_cast<size_t>(std::max(size, 0)));

@@ -36,6 +36,9 @@ namespace VSTGUI
 		size_t m_position = 0;
 	};
 
+	// The custom-view-name the UI description gave the view; empty when it gave none.
+	std::string getCustomViewName(const CView& view);
+
 	// A UI description in the XML format of VSTGUI 4 (root vstgui-ui-description): its
 	// bitmaps (base64 PNG), fonts and templates, from which it makes view trees. A document
 	// is read and its bitmaps decoded once per process: every later description of the same
