@@ -122,7 +122,7 @@ namespace
 
 	void readAndMakeViews(const std::string& bytes, benchmark::State& state)
 	{
-		uifixture::MemoryContentProvider provider(bytes);
+		MemoryContentProvider provider(bytes);
 		auto description = makeOwned<UIDescription>(&provider);
 		if (!description->parse())
 			state.SkipWithError("the document was refused");
@@ -163,7 +163,7 @@ static void BM_FirstOpenAt1024(benchmark::State& state)
 		state.PauseTiming();
 		const std::string bytes = unreadDocument();
 		state.ResumeTiming();
-		uifixture::MemoryContentProvider provider(bytes);
+		MemoryContentProvider provider(bytes);
 		auto description = makeOwned<UIDescription>(&provider);
 		description->parse();
 		auto frame = SharedPointer<CFrame>::adopt(new CFrame(CRect(0, 0, 1024, 576), nullptr));
@@ -179,7 +179,7 @@ BENCHMARK(BM_FirstOpenAt1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 static void BM_RedrawWholeFrame(benchmark::State& state)
 {
 	const std::string& bytes = editorSizedDocument();
-	uifixture::MemoryContentProvider provider(bytes);
+	MemoryContentProvider provider(bytes);
 	auto description = makeOwned<UIDescription>(&provider);
 	description->parse();
 	const double width = static_cast<double>(state.range(0));

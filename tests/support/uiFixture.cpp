@@ -1,7 +1,6 @@
 #include "uiFixture.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace uifixture
 {
@@ -65,13 +64,5 @@ namespace uifixture
 		return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vstgui-ui-description version=\"1\">\n<bitmaps>\n" +
 		       m_bitmaps + "</bitmaps>\n<fonts>\n" + m_fonts + "</fonts>\n" + m_templates +
 		       "</vstgui-ui-description>\n";
-	}
-
-	VSTGUI::int32 MemoryContentProvider::readRawXmlData(VSTGUI::int8* buffer, VSTGUI::int32 size)
-	{
-		const size_t count = std::min(m_bytes.size() - m_position, static_cast<size_t>(std::max(size, 0)));
-		std::memcpy(buffer, m_bytes.data() + m_position, count);
-		m_position += count;
-		return static_cast<VSTGUI::int32>(count);
 	}
 }

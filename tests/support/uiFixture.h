@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // UI descriptions made in code, for the tests, the benchmarks and the test plug-ins: PNG
@@ -34,19 +33,5 @@ namespace uifixture
 		std::string m_bitmaps;
 		std::string m_fonts;
 		std::string m_templates;
-	};
-
-	// Streams bytes to the reader, in pieces of at most the size asked for.
-	class MemoryContentProvider : public VSTGUI::IContentProvider
-	{
-	public:
-		explicit MemoryContentProvider(std::string_view bytes) : m_bytes(bytes) {}
-
-		VSTGUI::int32 readRawXmlData(VSTGUI::int8* buffer, VSTGUI::int32 size) override;
-		void rewind() override { m_position = 0; }
-
-	private:
-		std::string_view m_bytes;
-		size_t m_position = 0;
 	};
 }

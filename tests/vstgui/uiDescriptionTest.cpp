@@ -18,14 +18,6 @@ using namespace VSTGUI;
 
 namespace
 {
-	std::string customViewName(const CView* view)
-	{
-		char name[64] = {};
-		uint32 size = 0;
-		return view->getAttribute(kCViewCustomViewNameAttribute, sizeof(name), name, size) ? std::string(name, size)
-		                                                                                   : std::string();
-	}
-
 	// One view of each class the editor uses.
 	std::string everyClassDocument()
 	{
@@ -63,7 +55,7 @@ namespace
 		{}
 
 		std::string text;
-		uifixture::MemoryContentProvider provider;
+		MemoryContentProvider provider;
 		SharedPointer<UIDescription> description;
 	};
 }
@@ -78,7 +70,7 @@ TEST(UIDescription, MakesEveryViewClassWithItsAttributes)
 	auto* container = dynamic_cast<CViewContainer*>(root.get());
 	ASSERT_TRUE(container);
 	EXPECT_EQ(container->getViewSize(), CRect(0, 0, 2560, 1440));
-	EXPECT_EQ(customViewName(container), "bg");
+	EXPECT_EQ(getCustomViewName(*container), "bg");
 	EXPECT_EQ(container->getBackground(), parsed.description->getBitmap("background"));
 	ASSERT_EQ(container->getNbViews(), 5u);
 
@@ -87,7 +79,7 @@ TEST(UIDescription, MakesEveryViewClassWithItsAttributes)
 	EXPECT_EQ(page->getViewSize(), CRect(188.6, 864.5, 188.6 + 2209.6, 864.5 + 525));
 	auto* button = dynamic_cast<CKickButton*>(page->getView(0));
 	ASSERT_TRUE(button);
-	EXPECT_EQ(customViewName(button), "btEditSourceA");
+	EXPECT_EQ(getCustomViewName(*button), "btEditSourceA");
 	EXPECT_EQ(button->getHeightOfOneImage(), 87);
 	EXPECT_EQ(button->getTooltipText(), "Source 1");
 	auto* caption = dynamic_cast<CTextLabel*>(page->getView(1));

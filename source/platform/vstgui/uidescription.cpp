@@ -5,6 +5,7 @@
 #include "velklib/logging.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -78,6 +79,24 @@ namespace VSTGUI
 			std::mutex m_mutex;
 			std::list<std::pair<Key, std::shared_ptr<const UIDocument>>> m_documents;
 		};
+	}
+
+	std::string getCustomViewName(const CView& view)
+	{
+		uint32 size = 0;
+		if (!view.getAttributeSize(kCViewCustomViewNameAttribute, size))
+			return {};
+		std::string name(size, '\0');
+		view.getAttribute(kCViewCustomViewNameAttribute, size, name.data(), size);
+		return name;
+	}
+
+	int32 MemoryContentProvider::readRawXmlData(int8* buffer, int32 size)
+	{
+		const size_t count = std::min(m_bytes.size() - m_position, static_cast<size_t>(std::max(size, 0)));
+		std::memcpy(buffer, m_bytes.data() + m_position, count);
+		m_position += count;
+		return static_cast<int32>(count);
 	}
 
 	UIDescription::UIDescription(IContentProvider* provider) : m_provider(provider) {}

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VSTGUI
@@ -19,6 +20,24 @@ namespace VSTGUI
 		virtual int32 readRawXmlData(int8* buffer, int32 size) = 0;
 		virtual void rewind() = 0;
 	};
+
+	// Streams bytes held in memory (an embedded document), in pieces of at most the size
+	// asked for. The bytes must outlive the provider.
+	class MemoryContentProvider : public IContentProvider
+	{
+	public:
+		explicit MemoryContentProvider(std::string_view bytes) : m_bytes(bytes) {}
+
+		int32 readRawXmlData(int8* buffer, int32 size) override;
+		void rewind() override { m_position = 0; }
+
+	private:
+		std::string_view m_bytes;
+		size_t m_position = 0;
+	};
+
+	// The custom-view-name the UI description gave the view; empty when it gave none.
+	std::string getCustomViewName(const CView& view);
 
 	// A UI description in the XML format of VSTGUI 4 (root vstgui-ui-description): its
 	// bitmaps (base64 PNG), fonts and templates, from which it makes view trees. A document

@@ -112,14 +112,8 @@ namespace testview
 		CView* findByName(CViewContainer& container, const std::string& name)
 		{
 			for (uint32 i = 0; i < container.getNbViews(); ++i)
-			{
-				char buffer[32] = {};
-				uint32 size = 0;
-				CView* view = container.getView(i);
-				if (view->getAttribute(kCViewCustomViewNameAttribute, sizeof(buffer), buffer, size) &&
-				    name == std::string(buffer, size))
-					return view;
-			}
+				if (getCustomViewName(*container.getView(i)) == name)
+					return container.getView(i);
 			return nullptr;
 		}
 
@@ -139,7 +133,7 @@ namespace testview
 	CFrame* TestView::open(void* parent, VSTGUIEditorInterface* editor, int width, int height,
 	                       IPlatformFrameConfig* config)
 	{
-		uifixture::MemoryContentProvider provider(document());
+		MemoryContentProvider provider(document());
 		auto description = makeOwned<UIDescription>(&provider);
 		if (!description->parse())
 			return nullptr;
