@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 using namespace VSTGUI;
 using velklib::EParam;
@@ -38,24 +37,6 @@ namespace
 	// The addresses the logo and the donation button open; empty: nothing to open.
 	constexpr const char* kWebsiteUrl = VELKORA_WEBSITE_URL;
 	constexpr const char* kDonationUrl = VELKORA_DONATION_URL;
-
-	// Streams the embedded UI description to the reader.
-	class XmlContentProvider : public IContentProvider
-	{
-	public:
-		int32 readRawXmlData(int8* buffer, int32 size) override
-		{
-			const uint32_t total = velkeditor::getDataSize_uiXml();
-			const auto count = static_cast<int32>(std::min<uint32_t>(static_cast<uint32_t>(size), total - m_position));
-			std::memcpy(buffer, velkeditor::getData_uiXml() + m_position, static_cast<size_t>(count));
-			m_position += static_cast<uint32_t>(count);
-			return count;
-		}
-		void rewind() override { m_position = 0; }
-
-	private:
-		uint32_t m_position = 0;
-	};
 
 	// The waveform menu: the instrument's groups as titles, their families as submenus of
 	// the waveform numbers (counted from 1).
@@ -193,7 +174,8 @@ VelkEditor::~VelkEditor()
 bool VelkEditor::makeFrame(VSTGUIEditorInterface* editorInterface, PlatformType platformType,
                            IPlatformFrameConfig* config)
 {
-	XmlContentProvider provider;
+	MemoryContentProvider provider(
+	    std::string_view(reinterpret_cast<const char*>(velkeditor::getData_uiXml()), velkeditor::getDataSize_uiXml()));
 	auto description = makeOwned<UIDescription>(&provider);
 	if (!description->parse())
 	{
@@ -333,13 +315,18 @@ void VelkEditor::showAll()
 
 void VelkEditor::applyZoom(const CRect& requested)
 {
-	const CRect valid = validateRect(m_rect);
+	resizeFrame(validateRect(m_rect));
+	if (requested != m_rect && m_listener)
+		m_listener->onSizeChanged();
+}
+
+// The design scaled to the frame's width.
+void VelkEditor::resizeFrame(const CRect& valid)
+{
 	m_frame->setSize(valid.getWidth(), valid.getHeight());
 	m_rect = m_frame->getViewSize();
 	m_zoom = m_rect.getWidth() / kDesignWidth;
 	m_frame->setTransform(CGraphicsTransform().scale(m_zoom, m_zoom));
-	if (requested != m_rect && m_listener)
-		m_listener->onSizeChanged();
 }
 
 bool VelkEditor::getRect(CRect& rect) const
@@ -396,25 +383,24 @@ bool VelkEditor::setSize(const CRect& requested)
 			m_listener->onSizeChanged();
 		return false;
 	}
-	m_frame->setSize(valid.getWidth(), valid.getHeight());
-	m_rect = m_frame->getViewSize();
-	m_zoom = m_rect.getWidth() / kDesignWidth;
-	m_frame->setTransform(CGraphicsTransform().scale(m_zoom, m_zoom));
+	resizeFrame(valid);
 	if (m_listener)
 		m_listener->onSizeChanged();
 	return true;
 }
 
+// The zoom lands on whole pixels of the design's shape: the width follows the height, so
+// that the size is one validateRect keeps, and a saved size opens again as it was.
 bool VelkEditor::changeZoom(double zoom)
 {
 	zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
 	if (!m_frame || zoom == m_zoom)
 		return false;
-	m_frame->setSize(kDesignWidth * m_zoom, kDesignHeight * m_zoom);
-	if (!m_frame->setZoom(zoom))
+	const CCoord height = std::round(kDesignHeight * zoom);
+	const CRect valid = validateRect(CRect(0, 0, std::round(height * kDesignWidth / kDesignHeight), height));
+	if (valid == m_rect)
 		return false;
-	m_zoom = zoom;
-	m_rect = m_frame->getViewSize();
+	resizeFrame(valid);
 	if (m_listener)
 		m_listener->onSizeChanged();
 	return true;

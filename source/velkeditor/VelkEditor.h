@@ -91,7 +91,8 @@ public:
 	// The one way out for a parameter edited in the editor: to the host, then to hardware.
 	void setParameterFromUi(unsigned param, float normalizedValue);
 	double getZoom() const { return m_zoom; }
-	// Scales the frame by `zoom`, kept within kMinZoom .. kMaxZoom; true when it changed.
+	// Scales the frame by about `zoom`, kept within kMinZoom .. kMaxZoom, to a valid size;
+	// true when it changed.
 	bool changeZoom(double zoom);
 	bool isEditMode() const;
 	bool setModeEdit(bool edit);
@@ -130,6 +131,7 @@ private:
 	void takeButtonBitmaps();
 	void createPageObjects();
 	void applyZoom(const VSTGUI::CRect& requested);
+	void resizeFrame(const VSTGUI::CRect& valid);
 	void usePopupMenuTheme();
 	void showAll();
 

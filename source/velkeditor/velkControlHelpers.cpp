@@ -1,6 +1,7 @@
 #include "velkControlHelpers.h"
 
 #include "platform/vstgui/cviewcontainer.h"
+#include "platform/vstgui/uidescription.h"
 
 using namespace VSTGUI;
 
@@ -9,13 +10,8 @@ namespace ControlHelpers
 	void getViewsByCustomViewName(TViewsByName& map, CView* view)
 	{
 		VELK_ASSERT(view && "view is null");
-		uint32 size = 0;
-		if (view->getAttributeSize(kCViewCustomViewNameAttribute, size) && size > 0)
-		{
-			std::string name(size, '\0');
-			view->getAttribute(kCViewCustomViewNameAttribute, size, name.data(), size);
+		if (std::string name = getCustomViewName(*view); !name.empty())
 			map[name].push_back(view);
-		}
 		if (auto* container = dynamic_cast<CViewContainer*>(view))
 			for (uint32 i = 0; i < container->getNbViews(); ++i)
 				getViewsByCustomViewName(map, container->getView(i));

@@ -13,30 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 using namespace VSTGUI;
 using velklib::EParam;
 
 namespace
 {
-	class EmbeddedDescription : public IContentProvider
-	{
-	public:
-		int32 readRawXmlData(int8* buffer, int32 size) override
-		{
-			const auto count =
-			    std::min<uint32_t>(static_cast<uint32_t>(size), velkeditor::getDataSize_uiXml() - m_position);
-			std::memcpy(buffer, velkeditor::getData_uiXml() + m_position, count);
-			m_position += count;
-			return static_cast<int32>(count);
-		}
-		void rewind() override { m_position = 0; }
-
-	private:
-		uint32_t m_position = 0;
-	};
-
 	// The plug-in around the editor: edits go to the facade as a VST 2.4 host would send
 	// them back, and are recorded.
 	class FrontEnd : public velklib::IPluginListener, public velkEditorListener
@@ -92,7 +74,8 @@ namespace
 		void open(const CRect& size)
 		{
 			frontEnd.plugin = &plugin;
-			EmbeddedDescription provider;
+			MemoryContentProvider provider(std::string_view(reinterpret_cast<const char*>(velkeditor::getData_uiXml()),
+			                                                velkeditor::getDataSize_uiXml()));
 			auto description = makeOwned<UIDescription>(&provider);
 			ASSERT_TRUE(description->parse());
 			frame = new CFrame(size, nullptr);
@@ -254,6 +237,12 @@ TEST_F(Editor, ZoomStaysBetweenAQuarterAndFullSize)
 	EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 2560, 1440));
 	EXPECT_DOUBLE_EQ(frame->getTransform().scaleX, 1.0);
 	EXPECT_EQ(frontEnd.sizeChanges, 2);
+	// Any zoom gives a size that opens again as it is.
+	for (double zoom = 0.25; zoom <= 1.0; zoom += 0.0173)
+	{
+		editor->changeZoom(zoom);
+		EXPECT_EQ(VelkEditor::validateRect(frame->getViewSize()), frame->getViewSize()) << zoom;
+	}
 }
 
 TEST_F(Editor, PageButtonsAndKeysSwitchPages)
