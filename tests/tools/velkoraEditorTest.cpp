@@ -130,3 +130,21 @@ TEST_F(VelkoraEditor, TheVst2EditorEditsAsAutomationAndKeepsItsZoomWhenReopened)
 	EXPECT_NE(lastSize, "1024 x 576");
 	EXPECT_EQ(sizes[3], lastSize) << result.output;
 }
+
+// Hosts that open twice, close twice, idle after close, ask for no size or a huge one and
+// release the view while it is attached: each plug-in plays on and opens again, drawing.
+// CI runs this under AddressSanitizer too, for the leaks and the uses after free.
+TEST_F(VelkoraEditor, BothEditorsOutliveCarelessHosts)
+{
+	const std::string script =
+	    "host open\nhost open\nhost close\nhost close\nhost idle\nhost open\n"
+	    "size 0 0\nsize 100000 100000\nhost release\nhost close\nhost idle\nreopen\nsize 1024 576\n";
+	for (const char* plugin : {VELKORA_VST3_BUNDLE, VELKORA_VST2_PLUGIN})
+	{
+		const std::string shot = screenshot("velkora-careless.png");
+		std::remove(shot.c_str());
+		const CommandResult result = run(plugin, script + "click " + kEditButton + "\nscreenshot " + shot + "\n");
+		ASSERT_EQ(result.exitCode, 0) << plugin << "\n" << result.output;
+		EXPECT_TRUE(isGreen(readScreenshot(shot, kEditButtonX, kEditButtonY).pixel)) << plugin << "\n" << result.output;
+	}
+}

@@ -344,6 +344,23 @@ namespace
 				return false;
 			}
 			break;
+		case ScriptStep::Kind::kHost:
+		{
+			using Call = pluginhost::IHostedEditor::CarelessCall;
+			if (step.words.size() != 1)
+			{
+				std::fprintf(stderr, "line %d: host needs one of open, close, idle, release\n", step.line);
+				return false;
+			}
+			const std::string& word = step.words[0];
+			const Call call = word == "open"    ? Call::kOpen
+			                  : word == "close" ? Call::kClose
+			                  : word == "idle"  ? Call::kIdle
+			                                    : Call::kRelease;
+			m_editor.callCarelessly(call, m_window.id());
+			std::printf("host %s\n", word.c_str());
+			break;
+		}
 		case ScriptStep::Kind::kScreenshot:
 		{
 			pump(kStepMilliseconds);
