@@ -296,7 +296,7 @@ void VelkEditor::createPageObjects()
 	m_settings = std::make_unique<uiSettings>(*this, m_modeEditSystem);
 	if (CView* placeholder = ControlHelpers::initView<CView>(m_viewsByName, "envdummy"); placeholder && m_editSource)
 	{
-		m_envelope = new uiEnvelope(*this, placeholder->getViewSize(), nullptr, 0, nullptr, CColor(0, 255, 0, 255));
+		m_envelope = new uiEnvelope(*this, placeholder->getViewSize(), nullptr, 0, nullptr, CColor{0, 255, 0, 255});
 		m_editSource->addView(m_envelope);
 	}
 }

@@ -8,8 +8,8 @@ namespace
 {
 	constexpr float kFullScale = 100;
 	constexpr CCoord kStages = 5; // delay, attack, decay, sustain, release: one fifth each at most
-	const CColor kBottomColor(0, 213, 65, 255);
-	const CColor kTopColor(0, 85, 36, 255);
+	const CColor kBottomColor{0, 213, 65, 255};
+	const CColor kTopColor{0, 85, 36, 255};
 }
 
 uiEnvelope::uiEnvelope(VelkEditor& editor, const CRect& size, IControlListener* listener, int32 tag,

@@ -6,6 +6,7 @@
 #include "uiMultilevelOptionMenu.h"
 #include "uiXml.h"
 
+#include "support/editorFrontEnd.h"
 #include "support/logCapture.h"
 
 #include "platform/vstgui/uidescription.h"
@@ -19,39 +20,6 @@ using velklib::EParam;
 
 namespace
 {
-	// The plug-in around the editor: edits go to the facade as a VST 2.4 host would send
-	// them back, and are recorded.
-	class FrontEnd : public velklib::IPluginListener, public velkEditorListener
-	{
-	public:
-		velklib::Plugin* plugin = nullptr;
-		std::vector<std::pair<EParam, float>> edits;
-		int sizeChanges = 0;
-		int sysexSent = 0;
-
-		void changeParameter(EParam param, float value) override
-		{
-			edits.emplace_back(param, value);
-			plugin->setParameter(param, value);
-		}
-		void onSizeChanged() override { ++sizeChanges; }
-
-		void onActiveSingleChanged(uint32_t) override {}
-		void onSingleModified(uint32_t) override {}
-		void onActiveSingleModified(uint32_t) override {}
-		void onSinglesModified(uint32_t, uint32_t) override {}
-		void onActiveMultiChanged(uint32_t) override {}
-		void onMultiModified(uint32_t) override {}
-		void onActiveMultiModified(uint32_t) override {}
-		void onMultisModified(uint32_t, uint32_t) override {}
-		void sendMidi(const velklib::SMidiEvent&) override { ++sysexSent; }
-		void onParameterChanged(EParam, float) override {}
-		void serializeCustomData(std::vector<uint8_t>&) override {}
-		void deserializeCustomData(const std::vector<uint8_t>&) override {}
-		void onPlayModeChanged() override {}
-		void onConfigChanged() override {}
-	};
-
 	float normalized(EParam param, float plain)
 	{
 		const velklib::CParam& descriptor = velklib::g_params[param];
@@ -164,7 +132,7 @@ namespace
 		}
 
 		LogCapture log;
-		FrontEnd frontEnd;
+		EditorFrontEnd frontEnd;
 		velklib::Plugin plugin{&frontEnd, velklib::PluginType::Vst3};
 		CFrame* frame = nullptr;
 		std::unique_ptr<VelkEditor> editor;
