@@ -143,8 +143,24 @@ VelkEditor::VelkEditor(velklib::Plugin& plugin, void* parentWindow, VSTGUIEditor
 	m_frame->setGenericOptionMenuTheme(popupMenuTheme());
 }
 
+std::unique_ptr<VelkEditor> VelkEditor::openInWindow(velklib::Plugin& plugin, void* parentWindow,
+                                                     VSTGUIEditorInterface* editorInterface,
+                                                     velkEditorListener* listener, const CRect& rect,
+                                                     IPlatformFrameConfig* config)
+{
+	auto editor = std::make_unique<VelkEditor>(plugin, parentWindow, editorInterface, listener, rect,
+	                                           PlatformType::kDefaultNative, config);
+	if (!editor->m_frame || !editor->m_frame->isOpen())
+		return nullptr;
+	plugin.setEditor(editor.get());
+	editor->m_givenToFacade = true;
+	return editor;
+}
+
 VelkEditor::~VelkEditor()
 {
+	if (m_givenToFacade)
+		m_plugin.setEditor(nullptr);
 	for (CView* view : {m_clickableLogo, m_btDonate})
 		if (view)
 			view->unregisterViewMouseListener(this);

@@ -60,6 +60,15 @@ public:
 	           VSTGUI::IPlatformFrameConfig* config = nullptr, VSTGUI::CFrame* frame = nullptr);
 	~VelkEditor() override;
 
+	// An editor opened in the host's window `parentWindow` and given to the facade, which lets
+	// go of it first when it goes, so that no thread posts to it while it goes. Null, with
+	// nothing left open, when its frame did not open (no display, or no window of the host's):
+	// the host hears of it and the plug-in plays on.
+	static std::unique_ptr<VelkEditor> openInWindow(velklib::Plugin& plugin, void* parentWindow,
+	                                                VSTGUI::VSTGUIEditorInterface* editorInterface,
+	                                                velkEditorListener* listener, const VSTGUI::CRect& rect,
+	                                                VSTGUI::IPlatformFrameConfig* config = nullptr);
+
 	VelkEditor(const VelkEditor&) = delete;
 	VelkEditor& operator=(const VelkEditor&) = delete;
 
@@ -203,6 +212,7 @@ private:
 	VSTGUI::CRect m_rect;
 	bool m_frameIsExternal;
 	VSTGUI::CFrame* m_frame;
+	bool m_givenToFacade = false;
 
 	std::mutex m_eventMutex; // guards m_pendingEvents and m_eventsLost
 	std::vector<velklib::PluginToEditorEvent> m_pendingEvents;

@@ -28,12 +28,8 @@ velkui::velkui(AudioEffectX* effect, velklib::Plugin& plugin)
 
 velkui::~velkui() { destroyEditor(); }
 
-// The facade lets go of the editor first, so that no thread posts to it while it goes.
 void velkui::destroyEditor()
 {
-	if (!m_editor)
-		return;
-	m_plugin.setEditor(nullptr);
 	delete m_editor;
 	m_editor = nullptr;
 	frame = nullptr;
@@ -46,19 +42,13 @@ bool velkui::open(void* parentWindow)
 	AEffEditor::open(parentWindow);
 	VSTGUI::X11::FrameConfig config;
 	config.runLoop = &VSTGUI::OwnRunLoop::instance();
-	m_editor =
-	    new VelkEditor(m_plugin, parentWindow, this, this, m_rect, VSTGUI::PlatformType::kDefaultNative, &config);
-	VSTGUI::CFrame* editorFrame = m_editor->getFrame();
-	if (!editorFrame || !editorFrame->isOpen())
+	m_editor = VelkEditor::openInWindow(m_plugin, parentWindow, this, this, m_rect, &config).release();
+	if (!m_editor)
 	{
-		// No display, or no window in the host's: the host hears of it, the plug-in plays on.
-		delete m_editor;
-		m_editor = nullptr;
 		AEffEditor::close();
 		return false;
 	}
-	m_plugin.setEditor(m_editor);
-	frame = editorFrame;
+	frame = m_editor->getFrame();
 	updateRectFromEditor();
 	return true;
 }

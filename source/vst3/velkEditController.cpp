@@ -31,12 +31,8 @@ velkEditController::~velkEditController()
 	destroyEditor();
 }
 
-// The facade lets go of the editor first, so that no thread posts to it while it goes.
 void velkEditController::destroyEditor()
 {
-	if (!m_editor)
-		return;
-	m_plugin.setEditor(nullptr);
 	delete m_editor;
 	m_editor = nullptr;
 	frame = nullptr;
@@ -45,17 +41,10 @@ void velkEditController::destroyEditor()
 bool velkEditController::open(void* parent, const VSTGUI::PlatformType&)
 {
 	destroyEditor();
-	m_editor = new VelkEditor(m_plugin, parent, this, this, m_rect, VSTGUI::PlatformType::kDefaultNative);
-	VSTGUI::CFrame* editorFrame = m_editor->getFrame();
-	if (!editorFrame || !editorFrame->isOpen())
-	{
-		// No display, or no window in the host's: the host hears of it, the plug-in plays on.
-		delete m_editor;
-		m_editor = nullptr;
+	m_editor = VelkEditor::openInWindow(m_plugin, parent, this, this, m_rect).release();
+	if (!m_editor)
 		return false;
-	}
-	m_plugin.setEditor(m_editor);
-	frame = editorFrame;
+	frame = m_editor->getFrame();
 	updateRectFromEditor();
 	return true;
 }
