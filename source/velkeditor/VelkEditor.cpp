@@ -164,15 +164,16 @@ VelkEditor::~VelkEditor()
 	for (CView* view : {m_clickableLogo, m_btDonate})
 		if (view)
 			view->unregisterViewMouseListener(this);
-	m_multilevelOptionMenus.clear();
 	m_display.reset();
 	m_singles.reset();
 	m_resizer.reset();
 	m_sourceMix.reset();
 	m_envelope = nullptr;
-	// The page objects let go of the views they listen to while the views are still there.
+	// The page objects let go of the views they listen to while the views are still there,
+	// and of their menus' bindings while the menus' wrappers are.
 	m_multi.reset();
 	m_settings.reset();
+	m_multilevelOptionMenus.clear();
 	if (!m_frame)
 		return;
 	m_frame->unregisterKeyboardHook(this);
