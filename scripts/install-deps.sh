@@ -18,6 +18,8 @@ packages=(
 	xvfb xauth
 	# a real VST3 host for the plug-in checks (tests/ardour), and sox for their audio
 	ardour sox
+	# a real VST 2.4 host for the editor check (tests/muse): MusE on JACK's dummy backend, driven by xdotool
+	muse jackd2 xdotool
 	# other people's VST 2.4 plug-ins, which the tool tests validate and render through
 	dpf-plugins-vst zynaddsubfx-vst amsynth
 	# peak memory of a long render (benchmarks/long-render)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the source format, then builds and runs every test: the unit tests (release build), the editor's display
-# tests under a virtual X server (Xvfb), the VST3 and VST 2.4 plug-ins in the real Ardour host, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (the plug-ins' validation runs among them), a bounded run of every
-# fuzz target, the two-thread stress test under ThreadSanitizer, and a build of the library from a parent CMake
-# project.
+# tests under a virtual X server (Xvfb), the VST3 and VST 2.4 plug-ins in the real Ardour host, the VST 2.4 editor in
+# MusE, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (the plug-ins' validation runs among
+# them), a bounded run of every fuzz target, the two-thread stress test under ThreadSanitizer, and a build of the
+# library from a parent CMake project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,6 +34,9 @@ tests/ardour/check.sh build/source/vst3/Velkora.vst3 build/tools/velkora-render/
 
 step "VST 2.4 plug-in in Ardour: scanned, rendered, compared with the engine"
 tests/ardour/check.sh build/source/vst2/velkora_vst2.so build/tools/velkora-render/velkora-render
+
+step "VST 2.4 editor in MusE: pages, a knob, the size kept in a saved song"
+tests/muse/check.sh build/source/vst2/velkora_vst2.so
 
 step "sanitizer build (address, undefined) and unit tests"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

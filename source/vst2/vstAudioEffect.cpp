@@ -62,6 +62,7 @@ MyVSTAudioEffect::MyVSTAudioEffect(audioMasterCallback host)
 	isSynth();
 	programsAreChunks();
 	m_midiOut.reserve(1);
+	m_ui = std::make_unique<velkui>(this, m_plugin);
 	m_plugin.setSampleRate(getSampleRate());
 	LOG("Initialization completed");
 }
@@ -257,6 +258,10 @@ void MyVSTAudioEffect::followActivePreset(PlayMode kind, uint32_t index)
 	AudioEffectX::setProgram(static_cast<VstInt32>(index));
 	updateDisplay();
 }
+
+void MyVSTAudioEffect::serializeCustomData(std::vector<uint8_t>& out) { m_ui->saveState(out); }
+
+void MyVSTAudioEffect::deserializeCustomData(const std::vector<uint8_t>& in) { m_ui->loadState(in); }
 
 void MyVSTAudioEffect::onPlayModeChanged()
 {

@@ -2,16 +2,18 @@
 
 #include "platform/vst2/audioEffect.h"
 #include "platform/vst2/vstEventList.h"
+#include "ui.h"
 #include "velklib/velkplugin.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The instrument as a VST 2.4 host sees it. It translates events, parameters, programs,
 // state and the output configuration between the host and the plug-in facade, and holds
-// no synthesis of its own. It has no editor window yet: it declares none and adds
-// nothing of its own to the state.
+// no synthesis of its own. Its editor window (velkui) adds its settings record to the
+// state.
 //
 // Parameters 0..208 are the engine's parameters. Programs are the presets of the play
 // mode: the singles in single mode, the multis in multi mode.
@@ -77,8 +79,8 @@ public:
 	void onMultisModified(uint32_t first, uint32_t count) override { updateDisplay(); }
 	void sendMidi(const velklib::SMidiEvent& event) override;
 	void onParameterChanged(velklib::EParam param, float value) override;
-	void serializeCustomData(std::vector<uint8_t>& out) override {}
-	void deserializeCustomData(const std::vector<uint8_t>& in) override {}
+	void serializeCustomData(std::vector<uint8_t>& out) override;
+	void deserializeCustomData(const std::vector<uint8_t>& in) override;
 	void onPlayModeChanged() override;
 	void onConfigChanged() override;
 
@@ -91,5 +93,6 @@ private:
 	// The channels processReplacing fills: while the host takes a new output count, the
 	// smaller of the two, so that a block with buffers for either count is safe.
 	std::atomic<vst2::VstInt32> m_renderedOutputs{kStereoOutputs};
-	velklib::Plugin m_plugin; // last: its callbacks use the members above
+	velklib::Plugin m_plugin;     // its callbacks use the members above
+	std::unique_ptr<velkui> m_ui; // goes first: it detaches its editor from the facade
 };

@@ -1,5 +1,7 @@
 #include "velkAudioProcessor.h"
 
+#include "velkEditController.h"
+
 #include "base/midi.h"
 #include "platform/vst3/vst3Stream.h"
 #include "platform/vst3/vst3Strings.h"
@@ -557,7 +559,32 @@ tresult velkAudioProcessor::setParamNormalized(ParamID id, ParamValue value)
 {
 	LOG("setParamNormalized ", id, " ", value);
 	VELK_CHECK_RETURN(id <= kProgramId, kResultFalse);
+	VelkEditor* editor = m_editorView ? m_editorView->getEditor() : nullptr;
+	if (isEngineParameter(id) && editor)
+	{
+		velklib::PluginToEditorEvent event;
+		event.param = static_cast<EParam>(id);
+		event.value = static_cast<float>(value);
+		editor->onEvent(event);
+	}
 	return kResultOk;
+}
+
+IPlugView* velkAudioProcessor::createView(FIDString name)
+{
+	if (m_editorView || !name || std::string_view(name) != "editor")
+		return nullptr;
+	m_editorView = new velkEditController(this, m_editorRect ? &*m_editorRect : nullptr, m_plugin);
+	return m_editorView;
+}
+
+void velkAudioProcessor::onViewRemoved(velkEditController* view)
+{
+	if (view != m_editorView)
+		return;
+	view->updateRectFromEditor();
+	m_editorRect = view->getRect();
+	m_editorView = nullptr;
 }
 
 tresult velkAudioProcessor::getProgramListInfo(int32 listIndex, ProgramListInfo& info)

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+class velkEditController;
 
 // The instrument as a VST3 host sees it: audio processor and edit controller in one
 // object. It translates buses, events, parameters, programs and state between the host
@@ -63,6 +66,10 @@ public:
 	vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) override;
 	vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
 	vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
+	// One editor view at a time, for the name "editor".
+	vst3::IPlugView* createView(vst3::FIDString name) override;
+	// Called by the view as it goes: the next view opens at the size this one had.
+	void onViewRemoved(velkEditController* view);
 
 	// IUnitInfo: the program list is read on the UI thread.
 	vst3::tresult getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo& info) override;
@@ -130,6 +137,8 @@ private:
 	std::vector<velklib::SMidiEvent> m_midiSent; // handed to the host in the last block: it reads them after process
 
 	velklib::Plugin m_plugin;
+	velkEditController* m_editorView = nullptr;   // the host owns it
+	std::optional<vst3::ViewRect> m_editorRect;   // of the last view
 	std::atomic<vst3::uint32> m_activeOutputs{1}; // bit i: audio output bus i is active
 	// The values of the MIDI controller parameters, as the host last sent them
 	std::array<std::atomic<float>, kLastControllerId - kFirstControllerId + 1> m_controllerValues;

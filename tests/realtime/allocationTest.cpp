@@ -2,6 +2,7 @@
 // test program is counted while a block is being rendered.
 
 #include "support/engineSupport.h"
+#include "support/quietPluginListener.h"
 #include "velklib/velkplugin.h"
 
 #include <gtest/gtest.h>
@@ -55,24 +56,6 @@ namespace
 		return blocks;
 	}
 
-	class QuietPluginListener : public velklib::IPluginListener
-	{
-	public:
-		void onActiveSingleChanged(uint32_t) override {}
-		void onSingleModified(uint32_t) override {}
-		void onActiveSingleModified(uint32_t) override {}
-		void onSinglesModified(uint32_t, uint32_t) override {}
-		void onActiveMultiChanged(uint32_t) override {}
-		void onMultiModified(uint32_t) override {}
-		void onActiveMultiModified(uint32_t) override {}
-		void onMultisModified(uint32_t, uint32_t) override {}
-		void sendMidi(const velklib::SMidiEvent&) override {}
-		void onParameterChanged(velklib::EParam, float) override {}
-		void serializeCustomData(std::vector<uint8_t>&) override {}
-		void deserializeCustomData(const std::vector<uint8_t>&) override {}
-		void onPlayModeChanged() override {}
-		void onConfigChanged() override {}
-	};
 }
 
 void* operator new(std::size_t size) { return countedAllocation(size); }

@@ -134,10 +134,16 @@ TEST_F(VelkoraVst2, DescribesTheInstrumentAsAHostSeesIt)
 	EXPECT_EQ(plugin->parameterCount(), 209);
 	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 
-	// No editor yet: the host is offered none.
+	// An editor, at its default size before it first opens; without a window to open in it
+	// refuses, and the plug-in plays on.
 	vst2::ERect* rect = nullptr;
-	EXPECT_EQ(call(vst2::effEditGetRect, 0, 0, &rect), 0);
+	EXPECT_EQ(call(vst2::effEditGetRect, 0, 0, &rect), 1);
+	ASSERT_TRUE(rect);
+	EXPECT_EQ(rect->right - rect->left, 1024);
+	EXPECT_EQ(rect->bottom - rect->top, 576);
 	EXPECT_EQ(call(vst2::effEditOpen), 0);
+	EXPECT_EQ(call(vst2::effEditIdle), 0);
+	EXPECT_EQ(call(vst2::effEditClose), 0);
 
 	// The record as the entry point returns it, read without the harness's interpretation.
 	void* library = dlopen(kPlugin.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -150,7 +156,8 @@ TEST_F(VelkoraVst2, DescribesTheInstrumentAsAHostSeesIt)
 	             float) -> vst2::VstIntPtr { return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0; });
 	ASSERT_TRUE(effect);
 	EXPECT_EQ(effect->uniqueID, vst2::fourCharCode("Vlkr"));
-	EXPECT_EQ(effect->flags, vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks | vst2::effFlagsIsSynth);
+	EXPECT_EQ(effect->flags, vst2::effFlagsHasEditor | vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks |
+	                             vst2::effFlagsIsSynth);
 	EXPECT_EQ(effect->numInputs, 0);
 	EXPECT_EQ(effect->numOutputs, 2);
 	effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);

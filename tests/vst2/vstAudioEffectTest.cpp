@@ -312,3 +312,81 @@ TEST_F(VstAudioEffect, TheHostNeverSeesAProgramBeyondTheProgramCount)
 	EXPECT_EQ(effect->getProgram(), 500);
 	EXPECT_GT(checks, 0);
 }
+
+namespace
+{
+	// The custom section of the engine's state: its size at this offset, then its bytes.
+	constexpr size_t kCustomSizeOffset = 904;
+
+	std::vector<uint8_t> settingsRecord(int32_t version, int32_t right, int32_t bottom, size_t size = 20)
+	{
+		std::vector<uint8_t> record(size, 0);
+		const int32_t fields[] = {version, 0, 0, right, bottom};
+		for (size_t i = 0; i < 5 && i * 4 + 4 <= size; ++i)
+			for (size_t b = 0; b < 4; ++b)
+				record[i * 4 + b] = static_cast<uint8_t>(static_cast<uint32_t>(fields[i]) >> (8 * b));
+		return record;
+	}
+
+	std::pair<int, int> editorSize(MyVSTAudioEffect& effect)
+	{
+		ERect* rect = nullptr;
+		if (!effect.getEditor() || !effect.getEditor()->getRect(&rect) || !rect)
+			return {0, 0};
+		return {rect->right - rect->left, rect->bottom - rect->top};
+	}
+
+	velkui& editorWindow(MyVSTAudioEffect& effect) { return dynamic_cast<velkui&>(*effect.getEditor()); }
+}
+
+TEST_F(VstAudioEffect, KeepsTheEditorsSizeInTheStateAsARecordOfTwentyBytes)
+{
+	std::vector<uint8_t> record;
+	editorWindow(*effect).saveState(record);
+	EXPECT_EQ(record, settingsRecord(1, 1024, 576));
+
+	// An editor at half size, saved and loaded into a fresh instance: it opens at half size.
+	editorWindow(*effect).loadState(settingsRecord(1, 1280, 720));
+	void* chunk = nullptr;
+	const VstInt32 size = effect->getChunk(&chunk, false);
+	ASSERT_GT(size, 0);
+	const std::vector<uint8_t> state(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
+	EXPECT_EQ(state[kCustomSizeOffset], 20);
+	MyVSTAudioEffect fresh(RecordingHost::callback);
+	EXPECT_EQ(editorSize(fresh), std::make_pair(1024, 576));
+	EXPECT_EQ(fresh.setChunk(const_cast<uint8_t*>(state.data()), size, false), size);
+	EXPECT_EQ(editorSize(fresh), std::make_pair(1280, 720));
+}
+
+TEST_F(VstAudioEffect, AnEditorRecordOfAnotherSizeOrVersionIsIgnored)
+{
+	for (const std::vector<uint8_t>& record :
+	     {settingsRecord(1, 640, 360, 16), settingsRecord(1, 640, 360, 24), settingsRecord(2, 640, 360)})
+	{
+		editorWindow(*effect).loadState(record);
+		EXPECT_EQ(editorSize(*effect), std::make_pair(1024, 576)) << record.size();
+	}
+	// Sizes the editor cannot have become ones it can.
+	editorWindow(*effect).loadState(settingsRecord(1, 100000, 100));
+	EXPECT_EQ(editorSize(*effect), std::make_pair(640, 360));
+}
+
+TEST_F(VstAudioEffect, AStateWithAMalformedEditorRecordRestoresEverythingElse)
+{
+	effect->setParameter(velklib::Param_Volume, 0.25f);
+	render(2);
+	void* chunk = nullptr;
+	const VstInt32 size = effect->getChunk(&chunk, false);
+	std::vector<uint8_t> state(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
+	ASSERT_EQ(state[kCustomSizeOffset], 20);
+	state[kCustomSizeOffset] = 24;
+	const std::vector<uint8_t> record = settingsRecord(1, 640, 360, 24);
+	std::copy(record.begin(), record.begin() + 20, state.begin() + kCustomSizeOffset + 4);
+	state.insert(state.begin() + kCustomSizeOffset + 24, 4, 0);
+
+	MyVSTAudioEffect fresh(RecordingHost::callback);
+	EXPECT_EQ(fresh.setChunk(state.data(), static_cast<VstInt32>(state.size()), false),
+	          static_cast<VstInt32>(state.size()));
+	EXPECT_FLOAT_EQ(fresh.getParameter(velklib::Param_Volume), 0.25f);
+	EXPECT_EQ(editorSize(fresh), std::make_pair(1024, 576));
+}

@@ -354,7 +354,6 @@ TEST_F(Processor, ConvertsAndDisplaysEngineParametersOnly)
 	EXPECT_EQ(processor->getParamValueByString(10, text, value), kResultFalse);
 	EXPECT_EQ(processor->setParamNormalized(224, 0.5), kResultOk);
 	EXPECT_EQ(processor->setParamNormalized(225, 0.5), kResultFalse);
-	EXPECT_EQ(processor->createView("editor"), nullptr);
 }
 
 TEST_F(Processor, TheProgramParameterSelectsSinglesThenMultis)
@@ -680,4 +679,31 @@ TEST_F(Processor, ReportsAStateItCouldNotWrite)
 {
 	auto stream = IPtr<RefusingStream>::adopt(new RefusingStream);
 	EXPECT_EQ(processor->getState(stream.get()), kResultFalse);
+}
+
+TEST_F(Processor, OffersOneEditorViewAtATimeThatOpensAtTheLastViewsSize)
+{
+	EXPECT_EQ(processor->createView("other"), nullptr);
+	auto view = IPtr<IPlugView>::adopt(processor->createView("editor"));
+	ASSERT_TRUE(view);
+	EXPECT_EQ(processor->createView("editor"), nullptr);
+	EXPECT_EQ(view->canResize(), kResultTrue);
+	ViewRect rect;
+	ASSERT_EQ(view->getSize(&rect), kResultOk);
+	EXPECT_EQ(rect.getWidth(), 1024);
+	EXPECT_EQ(rect.getHeight(), 576);
+
+	// No window to open in: the host is refused and the plug-in plays on.
+	EXPECT_EQ(view->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
+	process();
+	ViewRect larger{0, 0, 1280, 720};
+	EXPECT_EQ(view->onSize(&larger), kResultOk);
+	EXPECT_EQ(view->removed(), kResultOk);
+	view.reset();
+
+	view = IPtr<IPlugView>::adopt(processor->createView("editor"));
+	ASSERT_TRUE(view);
+	view->getSize(&rect);
+	EXPECT_EQ(rect.getWidth(), 1280);
+	EXPECT_EQ(rect.getHeight(), 720);
 }

@@ -144,3 +144,25 @@ TEST_F(X11Frame, ALostConnectionIsLoggedAndTheFrameGoesOn)
 	frame->render();
 	frame->platformOnMouseDown(CPoint(10, 10), kLButton);
 }
+
+// Each frame has a connection of its own; one opened after another closed may get the same
+// address, and must not draw with what cairo kept of the one before.
+TEST_F(X11Frame, FramesOpenedOneAfterAnotherDrawWithoutXErrors)
+{
+	LogCapture log;
+	for (int round = 0; round < 6; ++round)
+	{
+		auto next = SharedPointer<CFrame>::adopt(new CFrame(CRect(0, 0, 200, 100), nullptr));
+		auto* view = new CView(CRect(0, 0, 200, 100));
+		view->setBackground(solid(200, 100, 0x00FF00));
+		next->addView(view);
+		ASSERT_TRUE(next->open(parent(host->id()), PlatformType::kX11EmbedWindowID, &config));
+		for (int size = 0; size < 4; ++size)
+		{
+			next->setSize(120 + 20 * size, 60 + 10 * size);
+			pump(20);
+		}
+	}
+	pump();
+	EXPECT_FALSE(log.contains("X error")) << log.texts().front();
+}

@@ -54,6 +54,18 @@ namespace pluginhost
 		// since the last call.
 		virtual std::vector<std::pair<uint32_t, double>> takeEdits() = 0;
 
+		// One call as a careless host makes it, straight to the plug-in whatever the editor's
+		// state: open while open, close while closed (VST3: attached and removed on the same
+		// view again), idle while closed, and (VST3) the view released while attached.
+		enum class CarelessCall
+		{
+			kOpen,
+			kClose,
+			kIdle,
+			kRelease,
+		};
+		virtual void callCarelessly(CarelessCall call, uint32_t parent) = 0;
+
 		// Called when the plug-in asks for its window to take a new size; answers whether
 		// the host did.
 		std::function<bool(int32_t width, int32_t height)> onResizeRequest;

@@ -585,6 +585,24 @@ namespace pluginhost
 				return edits;
 			}
 
+			// VST 2.4 has no view to release: the editor is closed.
+			void callCarelessly(CarelessCall call, uint32_t parent) override
+			{
+				switch (call)
+				{
+				case CarelessCall::kOpen:
+					m_open = m_plugin.dispatch(effEditOpen, 0, 0,
+					                           reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), 0) != 0;
+					break;
+				case CarelessCall::kClose:
+				case CarelessCall::kRelease:
+					m_plugin.dispatch(effEditClose, 0, 0, nullptr, 0);
+					m_open = false;
+					break;
+				case CarelessCall::kIdle: m_plugin.dispatch(effEditIdle, 0, 0, nullptr, 0); break;
+				}
+			}
+
 		private:
 			Vst2Plugin& m_plugin;
 			bool m_open = false;

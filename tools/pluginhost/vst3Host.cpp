@@ -226,6 +226,27 @@ namespace pluginhost
 				return edits;
 			}
 
+			// A view removed stays this host's until close or release: the next calls reach it again.
+			void callCarelessly(CarelessCall call, uint32_t parent) override
+			{
+				if (!m_view)
+				{
+					if (call == CarelessCall::kOpen)
+						open(parent);
+					return;
+				}
+				switch (call)
+				{
+				case CarelessCall::kOpen:
+					m_view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+					                 kPlatformTypeX11EmbedWindowID);
+					break;
+				case CarelessCall::kClose: m_view->removed(); break;
+				case CarelessCall::kIdle: break;
+				case CarelessCall::kRelease: m_view.reset(); break;
+				}
+			}
+
 		private:
 			IPtr<IEditController> m_controller;
 			ComponentHandler& m_handler;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -33,13 +34,15 @@ namespace
 	constexpr int kStepMilliseconds = 60;    // after each scripted action
 
 	const char* kUsage =
-	    "usage: velkora-editor-host [--size WxH] [--script FILE] [--delay MS] [--screenshot FILE] [--no-audio] PLUGIN\n"
+	    "usage: velkora-editor-host [--size WxH] [--script FILE] [--delay MS] [--screenshot FILE] [--no-audio]\n"
+	    "                           [--automate INDEX] PLUGIN\n"
 	    "  PLUGIN        a VST3 bundle (.vst3) or a VST 2.4 shared library\n"
 	    "  --size WxH    ask the editor for this size, as a host whose window was resized\n"
 	    "  --script FILE play the steps of FILE (see tools/velkora-editor-host/script.h)\n"
 	    "  --delay MS    wait this long after the script (default 500)\n"
 	    "  --screenshot FILE  then write the window as PNG\n"
-	    "  --no-audio    do not process audio meanwhile\n";
+	    "  --no-audio    do not process audio meanwhile\n"
+	    "  --automate INDEX  move the parameter INDEX (a slow sine) in every audio block\n";
 
 	struct Options
 	{
@@ -50,6 +53,7 @@ namespace
 		int width = 0;
 		int height = 0;
 		bool audio = true;
+		int automate = -1;
 	};
 
 	bool parseOptions(int argc, char** argv, Options& options)
@@ -71,6 +75,8 @@ namespace
 				options.delay = std::atoi(argv[++i]);
 			else if (argument == "--no-audio")
 				options.audio = false;
+			else if (argument == "--automate" && hasValue)
+				options.automate = std::atoi(argv[++i]);
 			else if (argument.rfind("--", 0) == 0 || !options.plugin.empty())
 				return false;
 			else
@@ -129,11 +135,14 @@ namespace
 		uint64_t m_lastId = 0;
 	};
 
-	// Notes in a loop, block by block at the pace of real time.
+	// Notes in a loop, block by block at the pace of real time, and a parameter automated
+	// at block rate when one is given.
 	class AudioThread
 	{
 	public:
-		explicit AudioThread(pluginhost::IHostedPlugin& plugin) : m_plugin(plugin), m_thread([this] { run(); }) {}
+		AudioThread(pluginhost::IHostedPlugin& plugin, int automated)
+		    : m_plugin(plugin), m_automated(automated), m_thread([this] { run(); })
+		{}
 		~AudioThread()
 		{
 			m_stop = true;
@@ -158,6 +167,8 @@ namespace
 					events.push_back({0, 0x90, key, 90, {}});
 				if (block % 40 == 30)
 					events.push_back({0, 0x80, key, 0, {}});
+				if (m_automated >= 0)
+					m_plugin.setParameter(m_automated, 0.5 + 0.4 * std::sin(block * 0.01));
 				m_plugin.process(events, outputs.data(), kBlockSize);
 				next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
 				std::this_thread::sleep_until(next);
@@ -165,6 +176,7 @@ namespace
 		}
 
 		pluginhost::IHostedPlugin& m_plugin;
+		int m_automated;
 		std::atomic<bool> m_stop{false};
 		std::thread m_thread;
 	};
@@ -174,6 +186,22 @@ namespace
 		timespec time{};
 		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
 		return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+	}
+
+	// Opens the editor in the window and gives the window the editor's size, as hosts do:
+	// they ask for the size before opening, and again after.
+	bool openEditor(pluginhost::IHostedEditor& editor, HostWindow& window)
+	{
+		int32_t width = 0;
+		int32_t height = 0;
+		const double startCpu = threadMilliseconds();
+		if (!editor.open(window.id()))
+			return false;
+		const double cpu = threadMilliseconds() - startCpu;
+		if (editor.size(width, height) && (width != window.width() || height != window.height()))
+			window.resize(width, height);
+		std::printf("editor open %d x %d in %.0f ms of processor time\n", window.width(), window.height(), cpu);
+		return true;
 	}
 
 	// The open editor in the host's window: the UI thread's side of the session.
@@ -307,6 +335,32 @@ namespace
 			}
 			break;
 		case ScriptStep::Kind::kSize: requestSize(n[0], n[1]); break;
+		case ScriptStep::Kind::kReopen:
+			m_editor.close();
+			m_window.drainEvents();
+			if (!openEditor(m_editor, m_window))
+			{
+				std::fprintf(stderr, "line %d: the editor did not open again\n", step.line);
+				return false;
+			}
+			break;
+		case ScriptStep::Kind::kHost:
+		{
+			using Call = pluginhost::IHostedEditor::CarelessCall;
+			if (step.words.size() != 1)
+			{
+				std::fprintf(stderr, "line %d: host needs one of open, close, idle, release\n", step.line);
+				return false;
+			}
+			const std::string& word = step.words[0];
+			const Call call = word == "open"    ? Call::kOpen
+			                  : word == "close" ? Call::kClose
+			                  : word == "idle"  ? Call::kIdle
+			                                    : Call::kRelease;
+			m_editor.callCarelessly(call, m_window.id());
+			std::printf("host %s\n", word.c_str());
+			break;
+		}
 		case ScriptStep::Kind::kScreenshot:
 		{
 			pump(kStepMilliseconds);
@@ -373,17 +427,15 @@ int main(int argc, char** argv)
 		std::printf("resized by the editor to %d x %d\n", w, h);
 		return true;
 	};
-	if (!editor->open(window->id()))
+	if (!openEditor(*editor, *window))
 		return fail("the editor did not open");
-	if (editor->size(width, height) && (width != window->width() || height != window->height()))
-		window->resize(width, height);
-	std::printf("editor open %d x %d\n", window->width(), window->height());
 
 	int result = 0;
 	double startCpu = 0;
 	std::chrono::steady_clock::time_point start;
 	{
-		std::unique_ptr<AudioThread> audio = options.audio ? std::make_unique<AudioThread>(*plugin) : nullptr;
+		std::unique_ptr<AudioThread> audio =
+		    options.audio ? std::make_unique<AudioThread>(*plugin, options.automate) : nullptr;
 		Session session(*editor, *window, loop);
 		session.pump(kSettleMilliseconds);
 		// What the open editor costs the UI thread from here on.

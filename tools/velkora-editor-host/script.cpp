@@ -22,6 +22,8 @@ namespace
 	    {"drag", ScriptStep::Kind::kDrag, 4, kModifiers},
 	    {"scroll", ScriptStep::Kind::kScroll, 3, {}},
 	    {"size", ScriptStep::Kind::kSize, 2, {}},
+	    {"reopen", ScriptStep::Kind::kReopen, 0, {}},
+	    {"host", ScriptStep::Kind::kHost, 0, {"open", "close", "idle", "release"}},
 	};
 
 	bool parseStep(const std::string& verb, std::istringstream& rest, ScriptStep& step, std::string& why)

@@ -11,6 +11,11 @@
 //   drag X1 Y1 X2 Y2 [shift] [ctrl]   scroll X Y NOTCHES (positive: away from the user)
 //   key NAME[+NAME...]                type TEXT (the rest of the line)
 //   size WIDTH HEIGHT                 screenshot FILE
+//   reopen (closes the editor and opens it again in the same window, as a host does when
+//   its window is closed and shown again)
+//   host open|close|idle|release (one call as a careless host makes it, whatever the
+//   editor's state: open while open, close while closed, idle while closed, and for VST3
+//   the view released while attached)
 //
 // Points are pixels of the editor's window; key names are X keysym names ("Return",
 // "BackSpace", "a"), with ctrl, shift and alt as modifiers ("ctrl+a").
@@ -27,6 +32,8 @@ struct ScriptStep
 		kType,
 		kSize,
 		kScreenshot,
+		kReopen,
+		kHost,
 	};
 
 	Kind kind;

@@ -103,7 +103,19 @@ namespace VSTGUI
 		if (m_ownColormap)
 			xcb_free_colormap(m_connection, m_colormap);
 		m_keyboard.reset();
+		if (m_cairoDevice)
+		{
+			cairo_device_finish(m_cairoDevice);
+			cairo_device_destroy(m_cairoDevice);
+		}
 		xcb_disconnect(m_connection);
+	}
+
+	void X11Connection::keepCairoDevice(cairo_device_t* device)
+	{
+		if (m_cairoDevice || !device)
+			return;
+		m_cairoDevice = cairo_device_reference(device);
 	}
 
 	xcb_atom_t X11Connection::atom(const char* name)

@@ -3,6 +3,7 @@
 #include "platformWindow.h"
 #include "x11Keyboard.h"
 
+#include <cairo.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_cursor.h>
 
@@ -34,6 +35,10 @@ namespace VSTGUI
 		X11Keyboard* getKeyboard() const { return m_keyboard.get(); }
 
 		xcb_atom_t atom(const char* name);
+		// Cairo keeps what it made for a connection (graphics contexts among it) until its
+		// device is finished: the windows' surfaces hand it over, and the connection finishes
+		// it before it goes, so that a later connection at the same address starts afresh.
+		void keepCairoDevice(cairo_device_t* device);
 		xcb_cursor_t cursor(CCursorType type);
 
 		void setListener(xcb_window_t window, IPlatformWindowListener* listener);
@@ -69,6 +74,7 @@ namespace VSTGUI
 		std::map<CCursorType, xcb_cursor_t> m_cursors;
 		std::map<std::string, xcb_atom_t> m_atoms;
 		std::map<xcb_window_t, IPlatformWindowListener*> m_listeners;
+		cairo_device_t* m_cairoDevice = nullptr;
 		Press m_lastPress;
 	};
 }

@@ -78,6 +78,7 @@ namespace VSTGUI
 	      m_surface(cairo_xcb_surface_create(connection.get(), id, connection.getVisual(), width, height))
 	{
 		m_connection.setListener(m_id, listener);
+		m_connection.keepCairoDevice(cairo_surface_get_device(m_surface));
 	}
 
 	X11Window::~X11Window()

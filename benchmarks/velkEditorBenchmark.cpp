@@ -1,0 +1,56 @@
+// Costs of opening the instrument's editor: the embedded UI description read, the editor
+// made on it (pages, bindings, page objects, every view showing the engine's state) and its
+// first drawing at 1024 x 576, the first time in a process and again.
+
+#include "support/editorFrontEnd.h"
+
+#include "uiXml.h"
+
+#include "platform/vstgui/uidescription.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace VSTGUI;
+
+namespace
+{
+	void openAndDraw()
+	{
+		EditorFrontEnd frontEnd;
+		velklib::Plugin plugin{&frontEnd, velklib::PluginType::Vst3};
+		frontEnd.plugin = &plugin;
+		const CRect size(0, 0, 1024, 576);
+		MemoryContentProvider provider(std::string_view(reinterpret_cast<const char*>(velkeditor::getData_uiXml()),
+		                                                velkeditor::getDataSize_uiXml()));
+		auto description = makeOwned<UIDescription>(&provider);
+		description->parse();
+		auto frame = SharedPointer<CFrame>::adopt(new CFrame(size, nullptr));
+		frame->addView(description->createView("Velkora"));
+		{
+			VelkEditor editor(plugin, nullptr, nullptr, &frontEnd, size, PlatformType::kDefaultNative, nullptr,
+			                  frame.get());
+			plugin.setEditor(&editor);
+			editor.idle();
+			frame->render();
+			plugin.setEditor(nullptr);
+		}
+	}
+}
+
+// Registered first: the process has read nothing yet, so its one run reads the document and
+// decodes the bitmaps shown.
+static void BM_OpenEditorFirstTime(benchmark::State& state)
+{
+	for (auto _ : state)
+		openAndDraw();
+}
+BENCHMARK(BM_OpenEditorFirstTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_OpenEditorAgain(benchmark::State& state)
+{
+	for (auto _ : state)
+		openAndDraw();
+}
+BENCHMARK(BM_OpenEditorAgain)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

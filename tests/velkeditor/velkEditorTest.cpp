@@ -1,0 +1,477 @@
+// The editor on the embedded UI description, in a frame without a window: its sizes, its
+// pages and keys, the binding of its views to the parameters in both directions, and the
+// page objects that are complete. Input comes as the frame gets it from the window.
+
+#include "VelkEditor.h"
+#include "uiMultilevelOptionMenu.h"
+#include "uiXml.h"
+
+#include "support/editorFrontEnd.h"
+#include "support/logCapture.h"
+
+#include "platform/vstgui/uidescription.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace VSTGUI;
+using velklib::EParam;
+
+namespace
+{
+	float normalized(EParam param, float plain)
+	{
+		const velklib::CParam& descriptor = velklib::g_params[param];
+		return (plain - descriptor.m_min) * descriptor.m_invRange;
+	}
+
+	float plain(EParam param, float normalizedValue)
+	{
+		const velklib::CParam& descriptor = velklib::g_params[param];
+		return normalizedValue * descriptor.m_range + descriptor.m_min;
+	}
+
+	class Editor : public ::testing::Test
+	{
+	protected:
+		void SetUp() override { open(CRect(0, 0, 1024, 576)); }
+
+		void TearDown() override { close(); }
+
+		void open(const CRect& size)
+		{
+			frontEnd.plugin = &plugin;
+			MemoryContentProvider provider(std::string_view(reinterpret_cast<const char*>(velkeditor::getData_uiXml()),
+			                                                velkeditor::getDataSize_uiXml()));
+			auto description = makeOwned<UIDescription>(&provider);
+			ASSERT_TRUE(description->parse());
+			frame = new CFrame(size, nullptr);
+			frame->addView(description->createView("Velkora"));
+			editor = std::make_unique<VelkEditor>(plugin, nullptr, nullptr, &frontEnd, size,
+			                                      PlatformType::kDefaultNative, nullptr, frame);
+			plugin.setEditor(editor.get());
+			ControlHelpers::getViewsByCustomViewName(views, frame);
+		}
+
+		void close()
+		{
+			plugin.setEditor(nullptr);
+			editor.reset();
+			if (frame)
+				frame->forget();
+			frame = nullptr;
+			views.clear();
+		}
+
+		template <typename T>
+		T* view(const std::string& name, size_t index = 0)
+		{
+			size_t found = 0;
+			for (CView* candidate : views[name])
+				if (auto* typed = dynamic_cast<T*>(candidate); typed && found++ == index)
+					return typed;
+			ADD_FAILURE() << "no view " << name;
+			return nullptr;
+		}
+
+		bool shown(const std::string& name)
+		{
+			CView* page = view<CView>(name);
+			return page && page->isVisible();
+		}
+
+		// A left click in the middle of the view, through the frame as the window gives it.
+		void click(CView* target, CButtonState buttons = kLButton)
+		{
+			ASSERT_TRUE(target);
+			CPoint where = target->getViewSize().getCenter();
+			target->localToFrame(where);
+			frame->platformOnMouseDown(where, buttons);
+			frame->platformOnMouseUp(where, buttons);
+		}
+
+		int32 key(char character)
+		{
+			VstKeyCode code;
+			code.character = character;
+			return frame->platformOnKeyDown(code);
+		}
+
+		// What the menu's listeners hear as its popup opens (a frame without a window opens none).
+		void open(COptionMenu* menu, EParam param)
+		{
+			editor->getParameterControls().m_paramMultilevelOptionMenus[param]->onOptionMenuPrePopup(menu);
+		}
+
+		// A press and release of a button, as its behaviour tells the listener.
+		static void press(CControl* button)
+		{
+			button->setValue(button->getMax());
+			button->valueChanged();
+			button->setValue(button->getMin());
+			button->valueChanged();
+		}
+
+		// A third of a second of audio: parameter changes reach the patch, smoothly, as the
+		// engine renders.
+		void render()
+		{
+			plugin.setSampleRate(48000);
+			std::vector<float> left(16384), right(16384);
+			float* outputs[] = {left.data(), right.data()};
+			plugin.process(outputs, 2, 16384);
+		}
+
+		float lastEdit(EParam param) const
+		{
+			for (auto edit = frontEnd.edits.rbegin(); edit != frontEnd.edits.rend(); ++edit)
+				if (edit->first == param)
+					return edit->second;
+			return -1;
+		}
+
+		LogCapture log;
+		EditorFrontEnd frontEnd;
+		velklib::Plugin plugin{&frontEnd, velklib::PluginType::Vst3};
+		CFrame* frame = nullptr;
+		std::unique_ptr<VelkEditor> editor;
+		TViewsByName views;
+	};
+}
+
+TEST(EditorSize, ARequestBecomesAValidSixteenByNineSize)
+{
+	struct Case
+	{
+		CCoord width, height, expectedWidth, expectedHeight;
+	};
+	for (const Case& c :
+	     {Case{500, 300, 640, 360}, Case{3000, 1000, 1778, 1000}, Case{1920, 1200, 1920, 1080},
+	      Case{1024, 576, 1024, 576}, Case{0, 0, 640, 360}, Case{1e6, 1e6, 2560, 1440}, Case{1000, 2000, 1000, 563}})
+	{
+		const CRect valid = VelkEditor::validateRect(CRect(0, 0, c.width, c.height));
+		EXPECT_EQ(valid, CRect(0, 0, c.expectedWidth, c.expectedHeight)) << c.width << " x " << c.height;
+	}
+}
+
+TEST_F(Editor, OpensOnThePlayPageAtItsSizeAndScale)
+{
+	EXPECT_TRUE(shown("mode_play"));
+	EXPECT_FALSE(shown("mode_edit"));
+	EXPECT_FALSE(shown("mode_edit_multi"));
+	EXPECT_FALSE(shown("mode_edit_system"));
+	CRect rect;
+	ASSERT_TRUE(editor->getRect(rect));
+	EXPECT_EQ(rect, CRect(0, 0, 1024, 576));
+	EXPECT_DOUBLE_EQ(editor->getZoom(), 0.4);
+	EXPECT_DOUBLE_EQ(frame->getTransform().scaleX, 0.4);
+	EXPECT_EQ(frontEnd.sizeChanges, 0);
+	EXPECT_TRUE(log.contains("Opening GUI"));
+}
+
+TEST_F(Editor, ARestoredSizeTheEditorCannotHaveIsCorrectedAndReported)
+{
+	close();
+	open(CRect(0, 0, 1920, 1200));
+	CRect rect;
+	editor->getRect(rect);
+	EXPECT_EQ(rect, CRect(0, 0, 1920, 1080));
+	EXPECT_EQ(frontEnd.sizeChanges, 1);
+}
+
+TEST_F(Editor, ResizesToTheValidatedRequestAndTellsTheHostOnlyOfChanges)
+{
+	EXPECT_TRUE(editor->setSize(CRect(0, 0, 500, 300)));
+	EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 640, 360));
+	EXPECT_DOUBLE_EQ(editor->getZoom(), 0.25);
+	EXPECT_EQ(frontEnd.sizeChanges, 1);
+
+	// The same size again changes nothing; one the editor corrects to its own size asks
+	// the host to take the editor's back.
+	EXPECT_FALSE(editor->setSize(CRect(0, 0, 640, 360)));
+	EXPECT_EQ(frontEnd.sizeChanges, 1);
+	EXPECT_FALSE(editor->setSize(CRect(0, 0, 600, 300)));
+	EXPECT_EQ(frontEnd.sizeChanges, 2);
+	EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 640, 360));
+}
+
+TEST_F(Editor, ZoomStaysBetweenAQuarterAndFullSize)
+{
+	EXPECT_TRUE(editor->changeZoom(0.1));
+	EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 640, 360));
+	EXPECT_FALSE(editor->changeZoom(0.25));
+	EXPECT_TRUE(editor->changeZoom(3.0));
+	EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 2560, 1440));
+	EXPECT_DOUBLE_EQ(frame->getTransform().scaleX, 1.0);
+	EXPECT_EQ(frontEnd.sizeChanges, 2);
+	// Any zoom gives a size that opens again as it is.
+	for (double zoom = 0.25; zoom <= 1.0; zoom += 0.0173)
+	{
+		editor->changeZoom(zoom);
+		EXPECT_EQ(VelkEditor::validateRect(frame->getViewSize()), frame->getViewSize()) << zoom;
+	}
+}
+
+TEST_F(Editor, PageButtonsAndKeysSwitchPages)
+{
+	click(view<CKickButton>("btEdit"));
+	EXPECT_TRUE(shown("mode_edit"));
+	EXPECT_FALSE(shown("mode_play"));
+	click(view<CKickButton>("btSystem"));
+	EXPECT_TRUE(shown("mode_edit_system"));
+	EXPECT_FALSE(shown("mode_edit"));
+	click(view<CKickButton>("btSystem")); // leaving System returns to Play
+	EXPECT_TRUE(shown("mode_play"));
+
+	EXPECT_EQ(key('e'), 1);
+	EXPECT_TRUE(shown("mode_edit"));
+	EXPECT_EQ(key('E'), -1); // already there
+	EXPECT_EQ(key('c'), 1);
+	EXPECT_TRUE(shown("edit_common"));
+	EXPECT_FALSE(shown("edit_source"));
+	EXPECT_EQ(key('2'), 1);
+	EXPECT_TRUE(shown("edit_source"));
+	EXPECT_EQ(key('2'), -1); // the second press is not handled
+	EXPECT_EQ(editor->getActiveSource(), 1u);
+	EXPECT_EQ(key('p'), 1);
+	EXPECT_TRUE(shown("mode_play"));
+}
+
+TEST_F(Editor, TheEditPageFollowsThePlayMode)
+{
+	key('e');
+	click(view<CKickButton>("btModeMulti"));
+	EXPECT_EQ(plugin.getPlayMode(), velklib::PlayMode::Multi);
+	editor->idle();
+	EXPECT_TRUE(shown("mode_edit_multi"));
+	EXPECT_FALSE(shown("mode_edit"));
+	click(view<CKickButton>("btModeSingle"));
+	editor->idle();
+	EXPECT_TRUE(shown("mode_edit"));
+}
+
+TEST_F(Editor, KeysGoToATextFieldThatHasTheFocus)
+{
+	auto* name = view<CTextEdit>("editSingleName");
+	frame->setFocusView(name);
+	VstKeyCode one;
+	one.character = '1';
+	EXPECT_EQ(editor->onKeyDown(one, frame), -1);
+	key('1');
+	EXPECT_TRUE(shown("mode_play"));
+	EXPECT_NE(name->getEditing(), nullptr);
+}
+
+TEST_F(Editor, AKnobEditSendsTheParameterToTheHostAndTheHardware)
+{
+	auto* knob = view<CKnobBase>("Param_LfoSpeed");
+	knob->setValueNormalized(0.75f);
+	knob->valueChanged();
+	ASSERT_EQ(frontEnd.edits.size(), 1u);
+	EXPECT_EQ(frontEnd.edits[0].first, velklib::Param_LfoSpeed);
+	EXPECT_FLOAT_EQ(frontEnd.edits[0].second, 0.75f);
+	EXPECT_EQ(frontEnd.sysexSent, 1);
+	editor->idle();
+	EXPECT_EQ(view<CTextLabel>("Param_LfoSpeed")->getText(),
+	          velklib::g_params[velklib::Param_LfoSpeed].formatValue(velklib::Param_LfoSpeed,
+	                                                                 plain(velklib::Param_LfoSpeed, 0.75f)));
+}
+
+TEST_F(Editor, AHostChangeMovesTheBoundViewsInTheNextIdle)
+{
+	auto* knob = view<CKnobBase>("Param_Volume");
+	plugin.setParameter(velklib::Param_Volume, 0.2f);
+	EXPECT_NE(knob->getValueNormalized(), 0.2f);
+	editor->idle();
+	EXPECT_FLOAT_EQ(knob->getValueNormalized(), 0.2f);
+}
+
+TEST_F(Editor, EventsBeyondTheQueuesCapacityEndInTheWholeStateShown)
+{
+	velklib::PluginToEditorEvent event;
+	event.param = velklib::Param_LfoSpeed;
+	for (size_t i = 0; i < VelkEditor::kEventQueueCapacity; ++i)
+		editor->onEvent(event);
+	plugin.setParameter(velklib::Param_Volume, 0.3f); // its event finds the queue full
+	editor->idle();
+	EXPECT_FLOAT_EQ(view<CKnobBase>("Param_Volume")->getValueNormalized(), 0.3f);
+}
+
+TEST_F(Editor, TheNameFieldSendsTenCharactersPaddedWithBlanks)
+{
+	auto* name = view<CTextEdit>("editSingleName");
+	name->setText("Glass Bells!");
+	name->valueChanged();
+	EXPECT_STREQ(plugin.getCurrentSingle().name, "Glass Bell");
+	frontEnd.edits.clear();
+	name->setText("Oh");
+	name->valueChanged();
+	ASSERT_EQ(frontEnd.edits.size(), 10u);
+	EXPECT_FLOAT_EQ(plain(velklib::Param_Name01, frontEnd.edits[0].second), 'O');
+	EXPECT_FLOAT_EQ(plain(velklib::Param_Name02, frontEnd.edits[1].second), 'h');
+	for (size_t i = 2; i < 10; ++i)
+		EXPECT_FLOAT_EQ(plain(velklib::Param_Name01, frontEnd.edits[i].second), ' ') << i;
+	EXPECT_EQ(std::string(plugin.getCurrentSingle().name).substr(0, 2), "Oh");
+}
+
+TEST_F(Editor, StepButtonsWrapRoundTheirRange)
+{
+	plugin.setParameter(velklib::Param_SourceS1Wave, 1.0f);
+	press(view<CKickButton>("btWaveInc"));
+	EXPECT_FLOAT_EQ(plain(velklib::Param_SourceS1Wave, lastEdit(velklib::Param_SourceS1Wave)), 0);
+	plugin.setParameter(velklib::Param_SourceS1Coarse, 0.0f);
+	press(view<CKickButton>("btCoarseDec"));
+	EXPECT_FLOAT_EQ(plain(velklib::Param_SourceS1Coarse, lastEdit(velklib::Param_SourceS1Coarse)), 127);
+}
+
+TEST_F(Editor, AKickButtonTogglesItsParameterOnPress)
+{
+	auto* mute = view<CKickButton>("Param_SourceS2Mute");
+	const float before = plugin.getParameter(velklib::Param_SourceS2Mute);
+	press(mute);
+	ASSERT_EQ(frontEnd.edits.size(), 1u);
+	EXPECT_EQ(frontEnd.edits[0].second, before > 0.5f ? 0.0f : 1.0f);
+}
+
+TEST_F(Editor, RingModulationEnteringOrLeavingValueTwoSwapsThePair)
+{
+	auto* menu = view<COptionMenu>("Param_AmpModS1S2");
+	const EParam wave1 = velklib::Param_SourceS1Wave;
+	const EParam wave2 = velklib::Param_SourceS2Wave;
+	plugin.setParameter(wave1, normalized(wave1, 10));
+	plugin.setParameter(wave2, normalized(wave2, 20));
+	plugin.setParameter(velklib::Param_AmpModS1S2, normalized(velklib::Param_AmpModS1S2, 0));
+	render();
+	menu->setCurrent(1);
+	menu->valueChanged();
+	render();
+	EXPECT_FLOAT_EQ(plain(wave1, plugin.getParameter(wave1)), 10); // 0 to 1: no swap
+	menu->setCurrent(2);
+	menu->valueChanged();
+	render();
+	EXPECT_FLOAT_EQ(plain(wave1, plugin.getParameter(wave1)), 20);
+	EXPECT_FLOAT_EQ(plain(wave2, plugin.getParameter(wave2)), 10);
+	EXPECT_FLOAT_EQ(plain(velklib::Param_AmpModS1S2, plugin.getParameter(velklib::Param_AmpModS1S2)), 2);
+}
+
+TEST_F(Editor, TheCoarseLabelShowsTheTransposition)
+{
+	auto* label = view<CTextLabel>("Param_SourceS1Coarse");
+	for (const auto& [value, text] : {std::pair{84, "0"}, {85, "+1"}, {83, "-1"}, {96, "+12"}, {60, "-24"}})
+	{
+		editor->onParamChanged(velklib::Param_SourceS1Coarse, normalized(velklib::Param_SourceS1Coarse, value));
+		EXPECT_EQ(label->getText(), text) << value;
+	}
+}
+
+TEST_F(Editor, WithoutKeyTrackingTheCoarsePitchIsAKeyFromTheMenu)
+{
+	editor->onParamChanged(velklib::Param_SourceS1KeyTrack, 0.0f);
+	EXPECT_TRUE(view<COptionMenu>("Param_SourceS1Coarse")->isVisible());
+	EXPECT_FALSE(view<CKnobBase>("Param_SourceS1Coarse")->isVisible());
+	EXPECT_FALSE(view<CTextLabel>("Param_SourceS1Coarse")->isVisible());
+	EXPECT_TRUE(view<CView>("btCoarseDec")->isVisible());
+	EXPECT_TRUE(view<CView>("btCoarseIncText")->isVisible());
+	editor->onParamChanged(velklib::Param_SourceS1KeyTrack, 1.0f);
+	EXPECT_FALSE(view<COptionMenu>("Param_SourceS1Coarse")->isVisible());
+	EXPECT_TRUE(view<CKnobBase>("Param_SourceS1Coarse")->isVisible());
+	EXPECT_FALSE(view<CView>("btCoarseInc")->isVisible());
+}
+
+TEST_F(Editor, TheSourcePageEditsTheActiveSourceAndTheMutesTheirOwn)
+{
+	key('3');
+	auto* waveMenu = view<COptionMenu>("Param_SourceS1Wave");
+	// The title entry goes while the menu is open; the first family of the first group.
+	open(waveMenu, velklib::Param_SourceS3Wave);
+	auto* sines = waveMenu->getEntry(1)->getSubmenu();
+	ASSERT_NE(sines, nullptr);
+	waveMenu->popupClosed(sines, 4);
+	EXPECT_FLOAT_EQ(plain(velklib::Param_SourceS3Wave, lastEdit(velklib::Param_SourceS3Wave)), 4);
+	press(view<CKickButton>("Param_SourceS1Mute"));
+	EXPECT_GE(lastEdit(velklib::Param_SourceS1Mute), 0.0f);
+	EXPECT_LT(lastEdit(velklib::Param_SourceS3Mute), 0.0f);
+}
+
+TEST_F(Editor, TheWaveMenuShowsTheWaveformOfItsParameter)
+{
+	auto* menu = view<COptionMenu>("Param_SourceS1Wave");
+	editor->onParamChanged(velklib::Param_SourceS1Wave, normalized(velklib::Param_SourceS1Wave, 13));
+	const std::string name =
+	    velklib::g_params[velklib::Param_SourceS1Wave].formatValue(velklib::Param_SourceS1Wave, 13);
+	EXPECT_EQ(menu->getCurrent()->getTitle(), name);
+	// The titles of the groups and the families; the value's title entry is not among them
+	// while the menu is open.
+	open(menu, velklib::Param_SourceS1Wave);
+	EXPECT_EQ(menu->getEntry(0)->getTitle(), "Basic Wave Group");
+	menu->popupClosed(nullptr, -1);
+	EXPECT_EQ(menu->getCurrent()->getTitle(), name);
+}
+
+TEST_F(Editor, TheMultiPageShowsFourSectionsAtATime)
+{
+	for (int strip = 0; strip < 4; ++strip)
+		EXPECT_EQ(view<CTextLabel>("multiSectionName", static_cast<size_t>(strip))->getText(),
+		          "SECTION " + std::to_string(strip + 1));
+	EXPECT_FALSE(view<CView>("arrowLeft")->isVisible());
+	EXPECT_TRUE(view<CView>("arrowRight")->isVisible());
+
+	click(view<CKickButton>("btModeMulti"));
+	editor->idle();
+	key('e');
+	click(view<CView>("arrowRight"));
+	EXPECT_EQ(view<CTextLabel>("multiSectionName")->getText(), "SECTION 5");
+	EXPECT_TRUE(view<CView>("arrowLeft")->isVisible());
+	EXPECT_FALSE(view<CView>("arrowRight")->isVisible());
+
+	auto* level = view<CKnobBase>("multiSectionLevel");
+	level->setValueNormalized(0.5f);
+	level->valueChanged();
+	EXPECT_FLOAT_EQ(lastEdit(velklib::Param_MultiS5Level), 0.5f);
+	editor->onParamChanged(velklib::Param_MultiS1Level, 0.9f);
+	EXPECT_FLOAT_EQ(level->getValueNormalized(), 0.5f);
+}
+
+TEST_F(Editor, TheSystemPageEditsTheConfiguration)
+{
+	auto* channel = view<COptionMenu>("midiReceiveChannel");
+	channel->setCurrent(16); // Omni
+	channel->valueChanged();
+	channel->setCurrent(4);
+	channel->valueChanged();
+	EXPECT_EQ(plugin.getConfig().midiReceiveChannel, 4);
+	EXPECT_EQ(plugin.getConfig().midiReceiveOmni, 0);
+	channel->setCurrent(16);
+	channel->valueChanged();
+	EXPECT_EQ(plugin.getConfig().midiReceiveChannel, 4);
+	EXPECT_EQ(plugin.getConfig().midiReceiveOmni, 1);
+
+	const velklib::Engine::Config before = plugin.getConfig();
+	auto* sysex = view<COptionMenu>("midiReceiveSysEx");
+	sysex->setCurrent(0);
+	sysex->valueChanged();
+	EXPECT_EQ(plugin.getConfig().midiReceiveSysEx, 0);
+	EXPECT_EQ(plugin.getConfig().midiSendSysex, before.midiSendSysex);
+	EXPECT_TRUE(view<CView>("audio")->isVisible()); // a VST3 plug-in chooses its outputs
+}
+
+TEST_F(Editor, TheSourceMixPadCentresOnARightClickAndStaysInItsCircle)
+{
+	auto* handle = view<CView>("throttle");
+	click(handle, kRButton);
+	EXPECT_FLOAT_EQ(lastEdit(velklib::Param_SourceMix12), 0.5f);
+	EXPECT_FLOAT_EQ(lastEdit(velklib::Param_SourceMix34), 0.5f);
+
+	// Dragged to the pad's top-left corner the handle stops on the circle.
+	CPoint from = handle->getViewSize().getCenter();
+	handle->localToFrame(from);
+	auto* pad = view<CView>("throttleArea");
+	CPoint to = pad->getViewSize().getTopLeft();
+	pad->localToFrame(to);
+	frame->platformOnMouseDown(from, kLButton);
+	frame->platformOnMouseMoved(to, kLButton);
+	frame->platformOnMouseUp(to, kLButton);
+	EXPECT_NEAR(lastEdit(velklib::Param_SourceMix12), 0.15f, 0.01f);
+	EXPECT_NEAR(lastEdit(velklib::Param_SourceMix34), 0.15f, 0.01f);
+}
