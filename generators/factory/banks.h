@@ -2,6 +2,8 @@
 
 #include "patchKit.h"
 
+#include <vector>
+
 // The factory library, one function per bank, each defined in banks/<bank>.cpp.
 namespace factory
 {
@@ -18,4 +20,14 @@ namespace factory
 	Bank cardJ102();     // guitars and plucked strings
 	Bank cardJ103();     // splits and layers
 	Bank tesmoModule();  // the sister module's 200 singles
+
+	// One bank under the name of its dump.
+	struct NamedBank
+	{
+		const char* name;
+		Bank bank;
+	};
+
+	// The thirteen banks in the instrument's order, each checked complete.
+	std::vector<NamedBank> library();
 }

@@ -57,13 +57,13 @@ namespace factory
 		std::exit(1);
 	}
 
-	Env held(int attack, int release) { return {0, attack, 50, 100, release}; }
+	Contour held(int attack, int release) { return {0, attack, 50, 100, release}; }
 
-	Env struck(int decay, int release) { return {0, 0, decay, 0, release}; }
+	Contour struck(int decay, int release) { return {0, 0, decay, 0, release}; }
 
-	Env adsr(int attack, int decay, int sustain, int release) { return {0, attack, decay, sustain, release}; }
+	Contour adsr(int attack, int decay, int sustain, int release) { return {0, attack, decay, sustain, release}; }
 
-	Src::Src(w::Wave wave, int level, Env env)
+	Src::Src(w::Wave wave, int level, Contour env)
 	{
 		if (wave < 1 || wave > 256)
 			designError("wave number " + std::to_string(wave) + " is not 1..256");
@@ -435,17 +435,18 @@ namespace factory
 
 	Bank::Bank(unsigned singleCount, unsigned multiCount) : m_singleCount(singleCount), m_multiCount(multiCount) {}
 
-	void Bank::add(const Patch& patch)
+	void Bank::add(Family family, const Patch& patch)
 	{
 		if (hasSingle(patch.name()))
 			designError("single '" + patch.name() + "' is defined twice");
 		m_singles.push_back(patch.build());
+		m_families.push_back(family);
 	}
 
-	void Bank::add(const std::vector<Patch>& patches)
+	void Bank::add(Family family, const std::vector<Patch>& patches)
 	{
 		for (const Patch& patch : patches)
-			add(patch);
+			add(family, patch);
 	}
 
 	void Bank::addTreatments(const Timbre& timbre)
@@ -453,7 +454,7 @@ namespace factory
 		for (const Treatment treatment : {Treatment::Plain, Treatment::Soft, Treatment::Wide, Treatment::Octave,
 		                                  Treatment::Echo, Treatment::Bend, Treatment::Hard, Treatment::Mono})
 			if (treatment != Treatment::Plain || !hasSingle(timbre.name))
-				add(treat(timbre, treatment));
+				add(timbre.family, treat(timbre, treatment));
 	}
 
 	void Bank::take(const Bank& other, const std::vector<std::string>& names)
@@ -462,7 +463,9 @@ namespace factory
 		{
 			if (hasSingle(name))
 				designError("single '" + name + "' is defined twice");
-			m_singles.push_back(other.m_singles[static_cast<size_t>(other.singleIndex(name))]);
+			const auto index = static_cast<size_t>(other.singleIndex(name));
+			m_singles.push_back(other.m_singles[index]);
+			m_families.push_back(other.m_families[index]);
 		}
 	}
 

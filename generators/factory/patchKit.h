@@ -19,7 +19,9 @@
 // 80: 0.47, 70: 0.33, 60: 0.23).
 namespace factory
 {
-	struct Env
+	// The envelope settings of one source as the record holds them: raw delay, attack,
+	// decay, sustain and release.
+	struct Contour
 	{
 		int delay = 0;
 		int attack = 0;
@@ -29,11 +31,11 @@ namespace factory
 	};
 
 	// Rises in `attack`, holds full level, fades in `release`: organs, pads, strings.
-	Env held(int attack, int release);
+	Contour held(int attack, int release);
 	// Starts at once and dies away in `decay`; `release` after the key is let go.
-	Env struck(int decay, int release);
+	Contour struck(int decay, int release);
 	// The general shape.
-	Env adsr(int attack, int decay, int sustain, int release);
+	Contour adsr(int attack, int decay, int sustain, int release);
 
 	// The instrument's velocity curves that the library uses (0..7 in the record).
 	enum VelocityCurve
@@ -49,7 +51,7 @@ namespace factory
 	class Src
 	{
 	public:
-		Src(w::Wave wave, int level, Env env);
+		Src(w::Wave wave, int level, Contour env);
 
 		Src& octave(int octaves);
 		Src& semitones(int semitones);
@@ -92,6 +94,24 @@ namespace factory
 		Saw = 1,
 		Square = 2,
 		Random = 3,
+	};
+
+	// What a single is, as a player looks for it; the bank lists its singles family by family.
+	enum class Family
+	{
+		Keys,    // pianos, electric pianos, clavinets, harpsichords
+		Plucked, // guitars, harps, lutes, pizzicato and synth plucks
+		Struck,  // mallets, bells, metal and glass
+		Bass,    // acoustic, electric and synth basses
+		Drum,    // drums and hand percussion
+		Brass,   // brass sections and solo brass
+		Wind,    // woodwinds, flutes, reeds, accordions, bagpipes
+		Lead,    // synth and guitar leads, synth stacks
+		Organ,   // tonewheel, transistor and pipe organs
+		Strings, // bowed ensembles and solo strings
+		Pad,     // synth pads and textures
+		Choir,   // voices and choirs
+		Effect,  // effects, noises and sample collages
 	};
 
 	// One single: two or four sources plus the settings shared by them.
@@ -145,6 +165,7 @@ namespace factory
 	{
 		std::string name;
 		Loudness loudness;
+		Family family;
 		Src a;
 		Src b;
 		int louder = 0; // dB, as Patch::louder
@@ -195,8 +216,8 @@ namespace factory
 	public:
 		explicit Bank(unsigned singleCount = 64, unsigned multiCount = 32);
 
-		void add(const Patch& patch);
-		void add(const std::vector<Patch>& patches);
+		void add(Family family, const Patch& patch);
+		void add(Family family, const std::vector<Patch>& patches);
 		// The eight treatments of a timbre; the plain one is left out when the bank already
 		// holds a hand-made single of the timbre's name.
 		void addTreatments(const Timbre& timbre);
@@ -217,6 +238,8 @@ namespace factory
 		bool hasSingle(const std::string& name) const;
 		const std::vector<velklib::SinglePreset>& singles() const { return m_singles; }
 		const std::vector<velklib::MultiPreset>& multis() const { return m_multis; }
+		// The family of every single, in the order of singles().
+		const std::vector<Family>& families() const { return m_families; }
 		// Stops the generator unless the bank holds exactly its counts.
 		void checkComplete(const char* bankName) const;
 
@@ -229,6 +252,7 @@ namespace factory
 		unsigned m_singleCount;
 		unsigned m_multiCount;
 		std::vector<velklib::SinglePreset> m_singles;
+		std::vector<Family> m_families;
 		std::vector<velklib::MultiPreset> m_multis;
 	};
 

@@ -37,7 +37,7 @@ namespace waverom
 
 		Signal filteredNoise(size_t length, const char* seed, Biquad filter, const Curve& envelope)
 		{
-			Random random(seed);
+			SeededRandom random(seed);
 			Signal noise = whiteNoise(length, random);
 			filter.run(noise);
 			multiply(noise, envelope);
@@ -83,7 +83,7 @@ namespace waverom
 		// (struck all in phase they would add up to a click); higher modes die sooner.
 		void addMetal(Signal& out, const char* seed, int count, double low, double high, double decay)
 		{
-			Random random(seed);
+			SeededRandom random(seed);
 			std::vector<Mode> modes;
 			for (int i = 0; i < count; ++i)
 			{
@@ -509,7 +509,7 @@ namespace waverom
 
 		Signal whiteNoiseLoop(size_t length)
 		{
-			Random random("white noise");
+			SeededRandom random("white noise");
 			Signal rendered = whiteNoise(length + kLoopOverlap, random);
 			return finishLoop(rendered, length);
 		}

@@ -98,7 +98,7 @@ namespace waverom
 		return [=](double t) { return 1.0 + depth * sine(kTwoPi * rate * t + phase); };
 	}
 
-	Signal whiteNoise(size_t length, Random& random)
+	Signal whiteNoise(size_t length, SeededRandom& random)
 	{
 		Signal noise(length);
 		for (double& sample : noise)

@@ -54,7 +54,7 @@ namespace waverom
 	// A vibrato as a frequency ratio: `cents` deep at `rate` Hz.
 	Curve vibrato(double rate, double cents, double phase = 0.0);
 
-	Signal whiteNoise(size_t length, Random& random);
+	Signal whiteNoise(size_t length, SeededRandom& random);
 
 	// The cookbook second-order filters, run in place.
 	class Biquad

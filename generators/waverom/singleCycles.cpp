@@ -90,7 +90,7 @@ namespace waverom
 		Design randomCycle()
 		{
 			std::vector<double> levels(kTableHarmonics + 1);
-			Random random("Random");
+			SeededRandom random("Random");
 			for (double& level : levels)
 				level = random.bipolar();
 			return {[levels](int h, double) { return levels[h] * slope(h, 3.0); }};
@@ -115,7 +115,7 @@ namespace waverom
 		Design voiced(const Voicing& v)
 		{
 			std::vector<double> rough(kTableHarmonics + 1, 1.0);
-			Random random(v.seed);
+			SeededRandom random(v.seed);
 			for (double& level : rough)
 				level = decibels(v.roughness * random.bipolar());
 			return {[=](int h, double fundamental) {
@@ -556,7 +556,7 @@ namespace waverom
 			double bestPeak = 0.0;
 			for (int pattern = 0; pattern < kSignPatterns; ++pattern)
 			{
-				Random random(static_cast<uint64_t>(pattern + 1));
+				SeededRandom random(static_cast<uint64_t>(pattern + 1));
 				std::vector<double> signs(kTableHarmonics + 1);
 				for (double& sign : signs)
 					sign = random.next() >> 63 ? -1.0 : 1.0;

@@ -30,96 +30,108 @@ namespace factory
 	Bank cardE101()
 	{
 		Bank bank;
-		bank.add({
-		    drum("Kick", w::BassDrum, C4, w::Sin1st, C1, 34),
-		    drum("Deep Kick", w::BassDrum, 54, w::Sin1st, 22, 40),
-		    drum("Snare", w::AcSnare, 66, w::WhiteNoise, C4, 36).louder(2),
-		    drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30).louder(2),
-		    drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 34),
-		    drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26).louder(3),
-		    drum("Hi Hat", w::HHat, 68, w::WhiteNoise, 80, 24).louder(5),
-		    drum("Open Hat", w::HHatAlt, 68, w::WhiteNoiseLoop, 84, 44),
-		    drum("Crash", w::Crash, 66, w::WhiteNoiseLoop, 80, 60),
-		    drum("Ride", w::Ride, 68, w::Bell, 84, 56),
-		    drum("Splash", w::CrashAlt, 72, w::WhiteNoise, 88, 46),
-		    drum("Ac Tom", w::AcTom, 62, w::Sin1st, 40, 42),
-		    drum("Low Tom", w::AcTom, 54, w::Sin1st, 33, 46),
-		    drum("E Tom", w::ETom_70, 60, w::ETom_126, 48, 44),
-		    drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30).louder(2),
-		    drum("Rev Snare", w::AcSnareRev, 66, w::WhiteNoise, C4, 40),
-		    drum("Rev Tom", w::AcTomRev, 60, w::Sin1st, 40, 44),
-		    drum("Snare Roll", w::AcSnareLoop, 66, w::WhiteNoiseLoop, C4, 48),
-		    tuned("Timpani", w::AcTom, w::Sin1st, 54),
-		    tuned("Tuned Toms", w::ETom_70, w::ETom_126, 44),
-		    tuned("Log Toms", w::LogDrum_181, w::LogDrum_127, 38),
-		    tuned("Syn Drum", w::ETom_126, w::Triangle, 40),
-		    Patch("Kick|Snare", Hit,
-		          {Src(w::BassDrum, 96, struck(34, 28)).fixed(C4).keyLevel(-50),
-		           Src(w::AcSnare, 92, struck(36, 30)).fixed(66).keyLevel(50)})
-		        .keyCurve(4),
-		    Patch("Shaker", Hit,
-		          {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30),
-		           Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
-		    Patch("Zap", Hit,
-		          {Src(w::Sin1st, 94, struck(34, 20)).octave(1), Src(w::Square3, 84, struck(30, 20)).octave(1)})
-		        .autoBend(45, 30)
-		        .louder(-2),
-		    Patch("Laser", Hit,
-		          {Src(w::Saw1, 90, struck(40, 24)).octave(2), Src(w::Sin1st, 86, struck(40, 24)).octave(1)})
-		        .autoBend(50, 44),
-		    Patch("Bomb Drop", Lead,
-		          {Src(w::Sin1st, 94, adsr(0, 70, 60, 40)).octave(1), Src(w::WhiteNoiseLoop, 70, adsr(40, 70, 40, 40))})
-		        .autoBend(50, 80),
-		    Patch(
-		        "Wind", Pad,
-		        {Src(w::WhiteNoiseLoop, 88, held(56, 60)).pressureLevel(-20), Src(w::OmnibusLoop5, 76, held(60, 60))}),
-		    Patch("Surf", Pad,
-		          {Src(w::WhiteNoiseLoop, 90, adsr(58, 66, 30, 60)),
-		           Src(w::WhiteNoiseLoop, 84, adsr(60, 70, 20, 60)).delay(70)}),
-		    Patch("Rain", Pad,
-		          {Src(w::WhiteNoiseLoop, 80, held(44, 56)), Src(w::Glocken_66, 74, held(10, 30)).octave(2)})
-		        .lfo(60, Random)
-		        .vibrato(40),
-		    Patch("Computer", Lead,
-		          {Src(w::Square1, 90, held(0, 10)).octave(1), Src(w::Sin1st, 84, held(0, 10)).octave(2)})
-		        .lfo(70, Random)
-		        .vibrato(40),
-		    Patch("Alarm", Lead, {Src(w::Square2, 88, held(0, 10)).octave(1), Src(w::Saw3, 80, held(0, 10)).octave(1)})
-		        .lfo(30, Square)
-		        .vibrato(26)
-		        .louder(-3),
-		    Patch("Siren", Lead,
-		          {Src(w::Sin1st, 94, held(10, 30)).octave(1), Src(w::Triangle, 86, held(10, 30)).octave(1)})
-		        .lfo(2, Tri)
-		        .vibrato(30)
-		        .louder(-3),
-		    Patch("Heartbeat", Hit,
-		          {Src(w::BassDrum, 96, struck(30, 24)).fixed(46),
-		           Src(w::BassDrum, 90, struck(30, 24)).fixed(46).delay(44)}),
-		    Patch("Ghost", Pad, {Src(w::VoiceLoop, 88, held(50, 60)), Src(w::WhiteNoiseLoop, 66, held(56, 60))})
-		        .autoBend(-30, 70),
-		    Patch("Metal Hit", Hit,
-		          {Src(w::Sin1st, 100, struck(56, 44)).noVibrato(), Src(w::Crash, 92, struck(54, 44)).semitones(5)})
-		        .ringMod12(),
-		    Patch("Glass Brk", Hit,
-		          {Src(w::CrashAlt, 90, struck(44, 36)).octave(1), Src(w::Glocken_164, 84, struck(40, 30)).octave(2)})
-		        .lfo(90, Random)
-		        .vibrato(40),
-		    Patch("Echo Drop", Pluck,
-		          {Src(w::Marimba_69, 94, struck(40, 30)), Src(w::Marimba_69, 84, struck(40, 30)).delay(48).cents(6),
-		           Src(w::Marimba_69, 76, struck(40, 30)).delay(56),
-		           Src(w::Marimba_69, 68, struck(40, 30)).delay(62).cents(-6)}),
-		    Patch("Omni Loop", Pad, {Src(w::OmnibusLoop2, 88, held(20, 50)), Src(w::OmnibusLoop3, 84, held(24, 50))}),
-		    Patch("Noise Swep", Lead,
-		          {Src(w::WhiteNoiseLoop, 86, adsr(50, 70, 40, 50)), Src(w::Saw1, 70, adsr(50, 70, 40, 50)).octave(-1)})
-		        .autoBend(-40, 70),
-		    Patch("Robot", Lead, {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
-		        .ringMod12(),
-		});
+		bank.add(Family::Drum, {
+		                           drum("Kick", w::BassDrum, C4, w::Sin1st, C1, 34),
+		                           drum("Deep Kick", w::BassDrum, 54, w::Sin1st, 22, 40),
+		                           drum("Snare", w::AcSnare, 66, w::WhiteNoise, C4, 36).louder(2),
+		                           drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30).louder(2),
+		                           drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 34),
+		                           drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26).louder(3),
+		                           drum("Hi Hat", w::HHat, 68, w::WhiteNoise, 80, 24).louder(5),
+		                           drum("Open Hat", w::HHatAlt, 68, w::WhiteNoiseLoop, 84, 44),
+		                           drum("Crash", w::Crash, 66, w::WhiteNoiseLoop, 80, 60),
+		                           drum("Ride", w::Ride, 68, w::Bell, 84, 56),
+		                           drum("Splash", w::CrashAlt, 72, w::WhiteNoise, 88, 46),
+		                           drum("Ac Tom", w::AcTom, 62, w::Sin1st, 40, 42),
+		                           drum("Low Tom", w::AcTom, 54, w::Sin1st, 33, 46),
+		                           drum("E Tom", w::ETom_70, 60, w::ETom_126, 48, 44),
+		                           drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30).louder(2),
+		                           drum("Rev Snare", w::AcSnareRev, 66, w::WhiteNoise, C4, 40),
+		                           drum("Rev Tom", w::AcTomRev, 60, w::Sin1st, 40, 44),
+		                           drum("Snare Roll", w::AcSnareLoop, 66, w::WhiteNoiseLoop, C4, 48),
+		                           tuned("Timpani", w::AcTom, w::Sin1st, 54),
+		                           tuned("Tuned Toms", w::ETom_70, w::ETom_126, 44),
+		                           tuned("Log Toms", w::LogDrum_181, w::LogDrum_127, 38),
+		                           tuned("Syn Drum", w::ETom_126, w::Triangle, 40),
+		                           Patch("Kick|Snare", Hit,
+		                                 {Src(w::BassDrum, 96, struck(34, 28)).fixed(C4).keyLevel(-50),
+		                                  Src(w::AcSnare, 92, struck(36, 30)).fixed(66).keyLevel(50)})
+		                               .keyCurve(4),
+		                           Patch("Shaker", Hit,
+		                                 {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30),
+		                                  Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
+		                       });
+		bank.add(
+		    Family::Effect,
+		    {
+		        Patch("Zap", Hit,
+		              {Src(w::Sin1st, 94, struck(34, 20)).octave(1), Src(w::Square3, 84, struck(30, 20)).octave(1)})
+		            .autoBend(45, 30)
+		            .louder(-2),
+		        Patch("Laser", Hit,
+		              {Src(w::Saw1, 90, struck(40, 24)).octave(2), Src(w::Sin1st, 86, struck(40, 24)).octave(1)})
+		            .autoBend(50, 44),
+		        Patch("Bomb Drop", Lead,
+		              {Src(w::Sin1st, 94, adsr(0, 70, 60, 40)).octave(1),
+		               Src(w::WhiteNoiseLoop, 70, adsr(40, 70, 40, 40))})
+		            .autoBend(50, 80),
+		        Patch("Wind", Pad,
+		              {Src(w::WhiteNoiseLoop, 88, held(56, 60)).pressureLevel(-20),
+		               Src(w::OmnibusLoop5, 76, held(60, 60))}),
+		        Patch("Surf", Pad,
+		              {Src(w::WhiteNoiseLoop, 90, adsr(58, 66, 30, 60)),
+		               Src(w::WhiteNoiseLoop, 84, adsr(60, 70, 20, 60)).delay(70)}),
+		        Patch("Rain", Pad,
+		              {Src(w::WhiteNoiseLoop, 80, held(44, 56)), Src(w::Glocken_66, 74, held(10, 30)).octave(2)})
+		            .lfo(60, Random)
+		            .vibrato(40),
+		        Patch("Computer", Lead,
+		              {Src(w::Square1, 90, held(0, 10)).octave(1), Src(w::Sin1st, 84, held(0, 10)).octave(2)})
+		            .lfo(70, Random)
+		            .vibrato(40),
+		        Patch("Alarm", Lead,
+		              {Src(w::Square2, 88, held(0, 10)).octave(1), Src(w::Saw3, 80, held(0, 10)).octave(1)})
+		            .lfo(30, Square)
+		            .vibrato(26)
+		            .louder(-3),
+		        Patch("Siren", Lead,
+		              {Src(w::Sin1st, 94, held(10, 30)).octave(1), Src(w::Triangle, 86, held(10, 30)).octave(1)})
+		            .lfo(2, Tri)
+		            .vibrato(30)
+		            .louder(-3),
+		        Patch("Heartbeat", Hit,
+		              {Src(w::BassDrum, 96, struck(30, 24)).fixed(46),
+		               Src(w::BassDrum, 90, struck(30, 24)).fixed(46).delay(44)}),
+		        Patch("Ghost", Pad, {Src(w::VoiceLoop, 88, held(50, 60)), Src(w::WhiteNoiseLoop, 66, held(56, 60))})
+		            .autoBend(-30, 70),
+		        Patch("Metal Hit", Hit,
+		              {Src(w::Sin1st, 100, struck(56, 44)).noVibrato(), Src(w::Crash, 92, struck(54, 44)).semitones(5)})
+		            .ringMod12(),
+		        Patch(
+		            "Glass Brk", Hit,
+		            {Src(w::CrashAlt, 90, struck(44, 36)).octave(1), Src(w::Glocken_164, 84, struck(40, 30)).octave(2)})
+		            .lfo(90, Random)
+		            .vibrato(40),
+		        Patch("Echo Drop", Pluck,
+		              {Src(w::Marimba_69, 94, struck(40, 30)),
+		               Src(w::Marimba_69, 84, struck(40, 30)).delay(48).cents(6),
+		               Src(w::Marimba_69, 76, struck(40, 30)).delay(56),
+		               Src(w::Marimba_69, 68, struck(40, 30)).delay(62).cents(-6)}),
+		        Patch("Omni Loop", Pad,
+		              {Src(w::OmnibusLoop2, 88, held(20, 50)), Src(w::OmnibusLoop3, 84, held(24, 50))}),
+		        Patch("Noise Swep", Lead,
+		              {Src(w::WhiteNoiseLoop, 86, adsr(50, 70, 40, 50)),
+		               Src(w::Saw1, 70, adsr(50, 70, 40, 50)).octave(-1)})
+		            .autoBend(-40, 70),
+		        Patch("Robot", Lead, {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
+		            .ringMod12(),
+		    });
 		const Timbre timbres[] = {
-		    {"Hit", Hit, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4), Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
-		    {"Noise", Pad, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::OmnibusLoop4, 80, held(40, 50))},
-		    {"Zap", Hit, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
+		    {"Hit", Hit, Family::Drum, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4),
+		     Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
+		    {"Noise", Pad, Family::Effect, Src(w::WhiteNoiseLoop, 86, held(34, 50)),
+		     Src(w::OmnibusLoop4, 80, held(40, 50))},
+		    {"Zap", Hit, Family::Effect, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
 		     Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
 		};
 		for (const Timbre& timbre : timbres)
