@@ -1,6 +1,9 @@
 #include "patchKit.h"
 
+#include "aliasGuard.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +17,7 @@ namespace factory
 		constexpr int kConcertCoarse = 84;   // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
 		constexpr int kHeldVelocityDepth = 8;
-		constexpr int kStruckVelocityDepth = 26;
+		constexpr int kStruckVelocityDepth = 30;
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
@@ -25,14 +28,49 @@ namespace factory
 
 		int centred(int depth) { return std::clamp(kCentre + depth, 0, 100); }
 
-		// A sustained source swells in; a struck one only loses its click, or it would lose the
-		// strike itself.
+		// A sustained source swells in; a struck one loses its strike, as under a soft mallet.
 		int softAttack(const velklib::SingleSource& source)
 		{
-			constexpr int kSwell = 28;
-			constexpr int kNoClick = 16; // 16 ms
+			constexpr int kSwell = 30;
+			constexpr int kSoftMallet = 24; // 50 ms
 			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10
-			                             : std::max(source.envAttack, kNoClick);
+			                             : std::max(source.envAttack, kSoftMallet);
+		}
+
+		// Slow at first and fast towards the top of the keyboard (shown 2): the key scaling curve of
+		// a single whose sources fade out before they would alias, unless its designer chose one.
+		constexpr int kTopFadeCurve = 1;
+		constexpr int kTopFadeDepths[] = {10, 20, 30, 40, 50};
+
+		// A source that would alias towards the top keys fades out towards them: it gets the least
+		// key scaling of level that keeps it clean, a fade it already has grows as far as needed.
+		// Fading one source raises the others against the loudest, so the sources are gone through
+		// until none aliases. A source softened towards the low keys keeps its key scaling; what
+		// still aliases stops the generator.
+		void fadeTowardsTheTop(velklib::SinglePreset& single, const std::string& name)
+		{
+			const unsigned count = single.source2or4 ? 4 : 2;
+			std::array<bool, velklib::kSourceCount> designed{};
+			for (unsigned s = 0; s < count; ++s)
+				designed[s] = single.sources[s].levelModKeyScale > kCentre;
+			for (int round = 0; round < 4 && firstAlias(single); ++round)
+				for (unsigned s = 0; s < count; ++s)
+				{
+					if (designed[s] || !firstAlias(single, s))
+						continue;
+					if (single.keyScaleCurve == 0)
+						single.keyScaleCurve = kTopFadeCurve;
+					int& setting = single.sources[s].levelModKeyScale;
+					for (const int depth : kTopFadeDepths)
+						if (depth > kCentre - setting)
+						{
+							setting = centred(-depth);
+							if (!firstAlias(single, s))
+								break;
+						}
+				}
+			if (const auto alias = firstAlias(single))
+				designError(name + ": " + alias->text());
 		}
 
 		void checkName(const std::string& name)
@@ -70,6 +108,7 @@ namespace factory
 		m_source.wave = static_cast<uint8_t>(wave - 1);
 		m_source.coarse = kConcertCoarse;
 		m_source.vibABend = true;
+		m_source.velCurve = Linear;
 		m_source.envLevel = level;
 		m_source.envDelay = env.delay;
 		m_source.envAttack = env.attack;
@@ -91,6 +130,8 @@ namespace factory
 		m_source.fine = centred(static_cast<int>(std::lround(cents / 2.0)));
 		return *this;
 	}
+
+	Src& Src::above(Interval interval) { return semitones(interval.semitones).cents(interval.cents); }
 
 	Src& Src::fixed(int note)
 	{
@@ -304,6 +345,7 @@ namespace factory
 		if (volume < 0)
 			designError(m_name + ": source levels too low for its kind of sound");
 		single.volume = static_cast<uint8_t>(volume);
+		fadeTowardsTheTop(single, m_name);
 		return single;
 	}
 
@@ -320,8 +362,8 @@ namespace factory
 			{
 			case Treatment::Plain: break;
 			case Treatment::Soft:
-				a.attack(softAttack(sa)).release(sa.envRelease + 8).velocity(4);
-				b.attack(softAttack(sb) + 2).release(sb.envRelease + 8).velocity(4);
+				a.attack(softAttack(sa)).release(sa.envRelease + 10).velocity(4);
+				b.attack(softAttack(sb) + 2).release(sb.envRelease + 10).velocity(4).level(sb.envLevel - 10);
 				return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
 			case Treatment::Wide:
 			{
@@ -347,12 +389,17 @@ namespace factory
 				d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
 				return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
 			}
-			case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
+			case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 50, 10);
 			case Treatment::Hard:
-				a.velocity(30, Linear).velocityTime(-20).level(sa.envLevel + 4);
-				b.velocity(26, Linear).velocityTime(-20).level(sb.envLevel + 4);
+				a.velocity(34, Steep).velocityTime(-20).attack(sa.envAttack / 2);
+				b.velocity(36, Steep).velocityTime(-20).attack(sb.envAttack / 2);
+				if (sb.keyTrack)
+					b.octave(1);
 				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
-			case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
+			case Treatment::Mono:
+				// The partner sounds at least an octave below the lead.
+				b.semitones(std::min(0, sa.coarse - 12 - sb.coarse));
+				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 24);
 			}
 			return Patch(timbre.name, timbre.loudness, {a, b});
 		}
@@ -457,14 +504,57 @@ namespace factory
 				add(timbre.family, treat(timbre, treatment));
 	}
 
-	void Bank::take(const Bank& other, const std::vector<std::string>& names)
+	namespace
+	{
+		velklib::SinglePreset revoiced(velklib::SinglePreset single, Family family, Voicing voicing)
+		{
+			constexpr int kSpread = 3; // fine steps: 6 cents each way
+			const float peak = levelSum(single) * volumeGain(single.volume);
+			if (voicing == Voicing::Palette)
+			{
+				constexpr int kLighter = 8;
+				for (unsigned s = 1; s < velklib::kSourceCount; s += 2)
+					single.sources[s].envLevel = std::max(single.sources[s].envLevel - kLighter, 0);
+				single.volume = static_cast<uint8_t>(highestVolume(levelSum(single), peak));
+				return single;
+			}
+			if (!single.source2or4)
+			{
+				single.source2or4 = 1;
+				single.ampModS3S4 = single.ampModS1S2;
+				for (unsigned s = 2; s < velklib::kSourceCount; ++s)
+				{
+					single.sources[s] = single.sources[s - 2];
+					single.sourceMute[s] = single.sourceMute[s - 2];
+				}
+			}
+			for (unsigned s = 0; s < velklib::kSourceCount; ++s)
+			{
+				velklib::SingleSource& source = single.sources[s];
+				const bool upper = s >= 2;
+				if (family != Family::Drum)
+					source.fine = std::clamp(source.fine + (upper ? kSpread : -kSpread), 0, 100);
+				else if (upper)
+				{
+					source.coarse = std::max(source.coarse - 12, 0);
+					source.envLevel = std::max(source.envLevel - 10, 0);
+				}
+			}
+			single.volume = static_cast<uint8_t>(highestVolume(levelSum(single), peak));
+			return single;
+		}
+	}
+
+	void Bank::take(const Bank& other, const std::vector<std::string>& names, Voicing voicing)
 	{
 		for (const auto& name : names)
 		{
 			if (hasSingle(name))
 				designError("single '" + name + "' is defined twice");
 			const auto index = static_cast<size_t>(other.singleIndex(name));
-			m_singles.push_back(other.m_singles[index]);
+			velklib::SinglePreset single = revoiced(other.m_singles[index], other.m_families[index], voicing);
+			fadeTowardsTheTop(single, name);
+			m_singles.push_back(single);
 			m_families.push_back(other.m_families[index]);
 		}
 	}
@@ -491,7 +581,10 @@ namespace factory
 			unused.channel = static_cast<int>(k);
 		}
 		checkSoloParts(name, multi, parts.size());
-		multi.volume = balancedMultiVolume(peaksSoundingTogether(multi, parts.size()));
+		float loudestPart = 0.0f;
+		for (size_t k = 0; k < parts.size(); ++k)
+			loudestPart = std::max(loudestPart, partPeak(multi.sections[k]));
+		multi.volume = balancedMultiVolume(peakSoundingTogether(multi, parts.size()), loudestPart);
 		m_multis.push_back(multi);
 	}
 
@@ -515,26 +608,43 @@ namespace factory
 		}
 	}
 
-	std::vector<float> Bank::peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
+	float Bank::partPeak(const velklib::MultiSection& section) const
 	{
-		// Parts for all velocities sound with either the soft or the loud ones, never with both.
-		std::vector<float> peaks[3];
-		float power[3] = {};
-		for (size_t k = 0; k < partCount; ++k)
+		const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
+		// A single made louder by ear still peaks no higher than the loudest kind may.
+		return std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
+	}
+
+	float Bank::peakSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
+	{
+		constexpr int kChannels = 16;
+		std::array<float, kChannels> channelSquares{};
+		for (int key = 0; key <= 127; ++key)
 		{
-			const velklib::MultiSection& section = multi.sections[k];
-			const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
-			// A single made louder by ear still peaks no higher than the loudest kind may.
-			const float peak =
-			    std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
-			peaks[section.velocity].push_back(peak);
-			power[section.velocity] += peak * peak;
+			// The squared peaks of the parts each key sounds, by channel and velocity range.
+			std::array<std::array<float, 3>, kChannels> squares{};
+			for (size_t k = 0; k < partCount; ++k)
+			{
+				const velklib::MultiSection& section = multi.sections[k];
+				const bool wraps = section.zoneLow > section.zoneHigh;
+				const bool inZone = wraps ? key >= section.zoneLow || key <= section.zoneHigh
+				                          : key >= section.zoneLow && key <= section.zoneHigh;
+				if (inZone)
+					squares[static_cast<size_t>(section.channel & 15)][static_cast<size_t>(section.velocity)] +=
+					    partPeak(section) * partPeak(section);
+			}
+			for (size_t c = 0; c < kChannels; ++c)
+			{
+				const auto& bySpeed = squares[c];
+				channelSquares[c] =
+				    std::max(channelSquares[c],
+				             bySpeed[kAllVelocities] + std::max(bySpeed[kSoftVelocities], bySpeed[kLoudVelocities]));
+			}
 		}
-		std::vector<float> together = peaks[kAllVelocities];
-		const auto& louder =
-		    power[kSoftVelocities] > power[kLoudVelocities] ? peaks[kSoftVelocities] : peaks[kLoudVelocities];
-		together.insert(together.end(), louder.begin(), louder.end());
-		return together;
+		float sum = 0.0f;
+		for (const float squared : channelSquares)
+			sum += squared;
+		return std::sqrt(sum);
 	}
 
 	void Bank::split(const std::string& name, Part lower, Part upper, int splitKey)

@@ -37,16 +37,31 @@ namespace factory
 	// The general shape.
 	Contour adsr(int attack, int decay, int sustain, int release);
 
-	// The instrument's velocity curves that the library uses (0..7 in the record).
+	// An interval in semitones and cents.
+	struct Interval
+	{
+		int semitones;
+		int cents;
+	};
+
+	// Partials of struck metal that no harmonic series holds: bars and bells ring at 2.69 and 5.40
+	// times their note, bells also a tierce at 1.44 times. None lies near a multiple of half or a
+	// quarter of the note, so a hum an octave down leaves the bell a bell.
+	constexpr Interval kBarPartial{17, 14};
+	constexpr Interval kHighBarPartial{29, 20};
+	constexpr Interval kBellTierce{6, 30};
+
+	// The instrument's velocity curves that the library uses (0..7 in the record). The library
+	// leaves out the curves that level off below full velocity: every hard note sounds harder
+	// than a firm one.
 	enum VelocityCurve
 	{
-		Eager = 0,  // soft notes keep much of their level
 		Linear = 2, // level follows velocity evenly
-		Steep = 3,  // soft notes fall far; full level only near the top
+		Steep = 3,  // soft notes fall far; full level only near the top: a layer that hard notes bring in
 	};
 
 	// One source. Sources follow the key at concert pitch, take part in vibrato and
-	// auto-bend, and react to velocity unless told otherwise: a little in sustained sounds,
+	// auto-bend, and react to velocity unless told otherwise: hardly in sustained sounds,
 	// clearly in plucked and struck ones.
 	class Src
 	{
@@ -56,11 +71,12 @@ namespace factory
 		Src& octave(int octaves);
 		Src& semitones(int semitones);
 		Src& cents(int cents); // rounded to the instrument's 2-cent steps
+		Src& above(Interval interval);
 		// Plays `note` (MIDI number) whatever key is struck; no vibrato.
 		Src& fixed(int note);
 		Src& noVibrato();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
-		Src& velocity(int depth, VelocityCurve curve = Eager);
+		Src& velocity(int depth, VelocityCurve curve = Linear);
 		// Velocity changes the attack: negative depths make hard notes attack faster.
 		Src& velocityTime(int depth);
 		// Key scaling of level: positive depths soften low keys, negative depths high keys.
@@ -174,16 +190,23 @@ namespace factory
 	enum class Treatment
 	{
 		Plain,  // the timbre as it is
-		Soft,   // softer onset (pads swell, struck sounds lose their click), longer release: " Soft"
+		Soft,   // gentler: pads swell, struck sounds lose their strike, darker, longer release: " Soft"
 		Wide,   // four sources detuned against each other: " Wide"
 		Octave, // an octave above and below added: " Oct"
 		Echo,   // a quieter copy a quarter second later: " Echo"
-		Bend,   // every note scoops up a semitone, vibrato follows: " Bend"
-		Hard,   // strong velocity response, faster attack on hard notes: " Hard"
-		Mono,   // one voice, notes glide in from below: " Mono"
+		Bend,   // every note scoops up three semitones: " Bend"
+		Hard,   // brighter, its partner an octave up (when it follows the key), which hard notes bring out: " Hard"
+		Mono,   // one voice, notes glide in from below, its partner an octave down: " Mono"
 	};
 
 	Patch treat(const Timbre& timbre, Treatment treatment);
+
+	// How a bank voices the singles it takes from another, so that each stays its own sound.
+	enum class Voicing
+	{
+		Showcase, // fuller: two sources detuned against the other two (drums: the pair again, an octave down)
+		Palette,  // lighter, to sit in layers and splits: the second source (and the fourth) softer
+	};
 
 	// One section of a multi, playing a single of the same bank by name.
 	class Part
@@ -221,9 +244,10 @@ namespace factory
 		// The eight treatments of a timbre; the plain one is left out when the bank already
 		// holds a hand-made single of the timbre's name.
 		void addTreatments(const Timbre& timbre);
-		// Copies singles of another bank by name.
-		void take(const Bank& other, const std::vector<std::string>& names);
-		// A multi of up to eight parts, at the volume at which all of them may sound at once.
+		// Takes singles of another bank by name, voiced anew for this one.
+		void take(const Bank& other, const std::vector<std::string>& names, Voicing voicing);
+		// A multi of up to eight parts, at the volume at which all that sound at once stay at the
+		// multi's peak, and a part that sounds on its own at its single's.
 		// A solo single must have its channel to itself, or share it only with its own zone.
 		void multi(const std::string& name, const std::vector<Part>& parts);
 
@@ -246,8 +270,13 @@ namespace factory
 	private:
 		int singleIndex(const std::string& name) const;
 		void checkSoloParts(const std::string& name, const velklib::MultiPreset& multi, size_t partCount) const;
-		// The peaks of the parts that may sound at the same time.
-		std::vector<float> peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
+		// The peak a part's single reaches at the part's level.
+		float partPeak(const velklib::MultiSection& section) const;
+		// The peak of the parts that may sound at once: parts on one channel sound together where
+		// their key zones overlap (a key sounds one zone of a split or a kit), parts for all
+		// velocities with either the soft or the loud ones, and every channel with the others.
+		// Different sounds rarely peak together: their peaks add as the root of their squares.
+		float peakSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
 
 		unsigned m_singleCount;
 		unsigned m_multiCount;

@@ -19,10 +19,17 @@ namespace waverom
 		constexpr int kCycleLength = 2 * kHalfWaveLength;
 		constexpr int kTableHarmonics = kHalfWaveLength - 1;
 		constexpr double kEngineNyquist = 24960.0; // Hz, half the engine's rate
+		// A partial below this folds back above the audible band (16 kHz) at the engine's rate.
+		constexpr double kFoldLimit = 49920.0 - 16000.0; // Hz
 		// The table plays at 50000 / 256 Hz at its own speed; no partial of a key range's cycle
 		// may pass kEngineNyquist at the range's highest key. The open top range (84..127) is
-		// limited for key 96: higher notes alias a little rather than all turning into sines.
-		constexpr int kBandLimitKeys[kKeyRanges] = {47, 59, 71, 83, 96};
+		// made for key 108, the top of a full keyboard: its partials may pass kEngineNyquist
+		// there as long as they fold back above the audible band.
+		constexpr int kBandLimitKeys[kKeyRanges] = {47, 59, 71, 83, 108};
+		constexpr int kTopRange = kKeyRanges - 1;
+		// The top range's two highest harmonics are tapered, so that the top keys do not lose
+		// their brightness at one harmonic.
+		constexpr double kTopTaper[2] = {0.7, 0.4};
 		// The key each range's instrument spectrum is voiced for, so that formants and body
 		// resonances stay near their place in hertz across the keyboard.
 		constexpr int kVoicingKeys[kKeyRanges] = {40, 54, 66, 78, 92};
@@ -35,7 +42,8 @@ namespace waverom
 
 		int harmonicLimit(int range)
 		{
-			return std::min(kTableHarmonics, static_cast<int>(kEngineNyquist / keyFrequency(kBandLimitKeys[range])));
+			const double limit = range == kTopRange ? kFoldLimit : kEngineNyquist;
+			return std::min(kTableHarmonics, static_cast<int>(limit / keyFrequency(kBandLimitKeys[range])));
 		}
 
 		// The amplitude of every sine harmonic at a given fundamental. Shapes fix their signs;
@@ -544,8 +552,14 @@ namespace waverom
 		{
 			std::vector<double> amplitudes(kTableHarmonics + 1, 0.0);
 			const double fundamental = keyFrequency(kVoicingKeys[range]);
-			for (int h = 1; h <= harmonicLimit(range); ++h)
+			const int limit = harmonicLimit(range);
+			for (int h = 1; h <= limit; ++h)
 				amplitudes[h] = design.amplitude(h, fundamental);
+			if (range == kTopRange)
+			{
+				amplitudes[limit - 1] *= kTopTaper[0];
+				amplitudes[limit] *= kTopTaper[1];
+			}
 			return amplitudes;
 		}
 
@@ -626,5 +640,26 @@ namespace waverom
 		for (const Entry& entry : catalogue())
 			cycles.push_back({entry.name, makeHalfWaves(entry.design)});
 		return cycles;
+	}
+
+	std::vector<CycleSpectrum> singleCycleSpectra()
+	{
+		std::vector<CycleSpectrum> spectra;
+		for (const Entry& entry : catalogue())
+		{
+			CycleSpectrum& spectrum = spectra.emplace_back();
+			for (int range = 0; range < kKeyRanges; ++range)
+			{
+				const std::vector<double> amplitudes = amplitudesFor(entry.design, range);
+				double strongest = 0.0;
+				for (const double amplitude : amplitudes)
+					strongest = std::max(strongest, std::fabs(amplitude));
+				for (const double amplitude : amplitudes)
+					spectrum[range].push_back(amplitude != 0.0
+					                              ? 20.0 * logarithm(std::fabs(amplitude) / strongest) / logarithm(10.0)
+					                              : -HUGE_VAL);
+			}
+		}
+		return spectra;
 	}
 }

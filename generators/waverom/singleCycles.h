@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,4 +21,10 @@ namespace waverom
 
 	// Waveforms 1..204 in order.
 	std::vector<SingleCycle> makeSingleCycles();
+
+	// The level of every harmonic (index 0..127) of each key range's cycle in dB relative to
+	// its strongest, -inf where the cycle has none: what the factory generator checks the
+	// transpositions of the library against. Waveforms 1..204 in order.
+	using CycleSpectrum = std::array<std::vector<double>, kKeyRanges>;
+	std::vector<CycleSpectrum> singleCycleSpectra();
 }

@@ -60,6 +60,19 @@ namespace library
 			double loudest = 0.0;
 		};
 
+		// The power around every bin, over the bin and its four neighbours on either side (±100 Hz):
+		// noise evens out there, a partial still stands out, and the images that interpolating a
+		// sampled sound near its own pitch leaves 80 Hz below its partials stay under them.
+		std::vector<double> smoothed(const std::vector<double>& power, size_t last)
+		{
+			constexpr size_t kSide = 4;
+			std::vector<double> result(last + 1, 0.0);
+			for (size_t k = 0; k <= last; ++k)
+				for (size_t j = k > kSide ? k - kSide : 0; j <= k + kSide && j < power.size(); ++j)
+					result[k] += power[j];
+			return result;
+		}
+
 		WindowAlias aliasIn(const std::vector<double>& power)
 		{
 			std::vector<double> folded(kNyquistBin + 1, 0.0);
@@ -68,12 +81,15 @@ namespace library
 				const size_t r = k % kEngineRateBin;
 				folded[r <= kNyquistBin ? r : kEngineRateBin - r] += power[k];
 			}
+			// Folded power counts where it stands above the note's own spectrum around it.
+			const std::vector<double> foldedAround = smoothed(folded, kAudibleBin);
+			const std::vector<double> ownAround = smoothed(power, kAudibleBin);
 			WindowAlias result;
 			double worst = 0.0;
 			for (size_t k = 1; k <= kAudibleBin; ++k)
 			{
 				result.loudest = std::max(result.loudest, power[k]);
-				if (folded[k] > power[k])
+				if (foldedAround[k] > ownAround[k])
 					worst = std::max(worst, folded[k]);
 			}
 			result.ratio = result.loudest > 0.0 ? worst / result.loudest : 0.0;

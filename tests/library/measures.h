@@ -12,8 +12,10 @@ namespace library
 	// The worst alias of a note, in dB relative to the note's loudest partial; -inf without one.
 	// The note is rendered eight times faster than the engine runs, where nothing of it folds:
 	// everything above half the engine's rate is what would fold at the engine's rate. An alias
-	// component is such folded power that lands in the audible band (up to 16 kHz) and stands
-	// above the note's own spectrum at that frequency (41 ms Hann windows at 0, 41 and 164 ms).
+	// component is such folded power that lands in the audible band (up to 16 kHz) where it
+	// stands above the note's own spectrum around it (within 100 Hz, where noise evens out; 41 ms
+	// Hann windows at 0, 41 and 164 ms). White noise sources are silenced: folded, noise is the
+	// same noise.
 	double aliasLevel(const velklib::SinglePreset& single, uint8_t key, uint8_t velocity);
 
 	// The loudest 100 ms RMS, in dB.

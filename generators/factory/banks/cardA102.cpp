@@ -63,7 +63,7 @@ namespace factory
 		        bowed("Cello", w::String_43, -1, 30),
 		        bowed("Contrabass", w::String_42, -2, 32),
 		        Patch("Str Stab", Pluck,
-		              {Src(w::StringAttack, 92, struck(40, 24)), Src(w::StringSus, 90, struck(46, 28)).velocity(30)}),
+		              {Src(w::StringAttack, 92, struck(40, 24)), Src(w::String_85, 90, struck(46, 28)).velocity(30)}),
 		        Patch("Str Swell", Pad,
 		              {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20),
 		               Src(w::String_85, 86, held(60, 54)).cents(8)}),
@@ -80,7 +80,9 @@ namespace factory
 		                                     Src(w::String_42, 74, struck(36, 24)).velocity(24)}),
 		                              Patch("Pizz Oct", Pluck,
 		                                    {Src(w::Pizzicato, 94, struck(44, 26)).velocity(34),
-		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(30)}),
+		                                     Src(w::String_42, 74, struck(36, 24)).velocity(30),
+		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(34),
+		                                     Src(w::String_43, 70, struck(34, 24)).octave(1).velocity(38, Steep)}),
 		                          });
 		bank.add(Family::Choir, pad("Choir Pad", w::Voice1, w::Voice2, 44, 52, 6));
 		bank.add(
@@ -92,19 +94,20 @@ namespace factory
 		        pad("Saw Pad", w::Saw4, w::Saw6, 44, 54, 9),
 		        pad("Dark Pad", w::Triangle, w::MelloPad, 50, 56, 6, -1),
 		        pad("Hollow Pad", w::Square4, w::Sin2nd, 44, 54, 7),
-		        pad("Spectral", w::Sin8th, w::Sin12th, 52, 60, 10),
+		        pad("Spectral", w::Sin4th, w::Sin6th, 52, 60, 10),
 		        Patch("Fifths", Pad,
 		              {Src(w::StringPad, 86, held(44, 54)), Src(w::StringPad, 82, held(46, 54)).semitones(7).cents(4)}),
 		        Patch("Sweep Pad", Pad,
 		              {Src(w::Saw5, 84, adsr(48, 70, 60, 56)).cents(-8),
 		               Src(w::Saw8, 84, adsr(20, 64, 40, 56)).cents(8), Src(w::Sin1st, 80, held(56, 58)).octave(-1),
 		               Src(w::Sin3rd, 66, held(60, 58)).octave(1)}),
-		        Patch("Omni Pad", Pad,
+		        // The ROM's loop of guitars over a soft pad.
+		        Patch("Loop Pad", Pad,
 		              {Src(w::OmnibusLoop1, 82, held(44, 56)), Src(w::MelloPad, 84, held(48, 56)).cents(6)}),
 		        Patch("Breath Pad", Pad,
 		              {Src(w::WhiteNoiseLoop, 60, adsr(40, 60, 30, 50)), Src(w::VoiceLoop, 88, held(48, 56))}),
 		        Patch("Wind Pad", Pad,
-		              {Src(w::OmnibusLoop5, 78, held(54, 60)), Src(w::Sin2nd, 84, held(50, 58)).cents(5)}),
+		              {Src(w::WhiteNoiseLoop, 70, held(54, 60)), Src(w::Sin2nd, 84, held(50, 58)).cents(5)}),
 		        Patch("Motion Pad", Pad,
 		              {Src(w::MelloPad, 86, held(42, 54)).noVibrato(), Src(w::Sin5th, 80, held(44, 54)).octave(1)})
 		            .lfo(6, Random)
@@ -152,7 +155,7 @@ namespace factory
 		                        Part("Cello").channel(4)});
 		bank.multi("Mono Solo", {Part("Violin").voices(1), Part("Slow Str").level(74)});
 		bank.multi("Swell Lay", {Part("Str Swell").level(88), Part("Breath Pad").level(86)});
-		bank.multi("Omni Wind", {Part("Omni Pad").level(88), Part("Wind Pad").level(88)});
+		bank.multi("Loop Wind", {Part("Loop Pad").level(88), Part("Wind Pad").level(88)});
 		bank.multi("Motion", {Part("Motion Pad").level(88), Part("Spectral").level(86)});
 		bank.multi("Tremolo Vn", {Part("Tremolo").keys(0, C4 - 1), Part("Chamber").keys(C4, 127)});
 		bank.multi("Orch Hit", {Part("Str Stab").level(90), Part("Orch Hard").level(86)});

@@ -102,7 +102,9 @@ namespace factory
 		              {Src(w::PanFluteAttack, 84, struck(30, 20)), Src(w::PanFluteLoop, 90, adsr(22, 50, 80, 34))})
 		            .vibratoDelay(44),
 		        Patch("Shakuhachi", Lead,
-		              {Src(w::ShakuhachiAttack, 86, struck(34, 20)), Src(w::ShakuhachiLoop, 90, adsr(24, 54, 82, 34))})
+		              {Src(w::ShakuhachiAttack, 86, struck(34, 20)), Src(w::ShakuhachiLoop, 90, adsr(24, 54, 82, 34)),
+		               Src(w::Shakuhachi, 86, adsr(24, 54, 82, 34)).keyLevel(40),
+		               Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(30)})
 		            .autoBend(-20, 30)
 		            .pressureVibrato(2),
 		        Patch("Accordion", Lead,

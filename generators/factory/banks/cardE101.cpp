@@ -18,12 +18,20 @@ namespace factory
 			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(40)});
 		}
 
+		// A hit played backwards: it swells in over 0.4 s and stops.
+		Patch reversed(const char* name, w::Wave hit, int pitch, w::Wave body, int bodyPitch)
+		{
+			return Patch(name, Hit,
+			             {Src(hit, 96, adsr(45, 12, 0, 8)).fixed(pitch).velocity(36),
+			              Src(body, 80, adsr(44, 12, 0, 8)).fixed(bodyPitch).velocity(40)});
+		}
+
 		// A tuned drum: the sample follows the keys, so toms and timpani can be played.
 		Patch tuned(const char* name, w::Wave hit, w::Wave body, int decay)
 		{
 			return Patch(name, Hit,
 			             {Src(hit, 94, struck(decay, decay - 6)).velocity(36).noVibrato(),
-			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(28).noVibrato()});
+			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(32).noVibrato()});
 		}
 	}
 
@@ -40,14 +48,20 @@ namespace factory
 		                           drum("Hi Hat", w::HHat, 68, w::WhiteNoise, 80, 24).louder(5),
 		                           drum("Open Hat", w::HHatAlt, 68, w::WhiteNoiseLoop, 84, 44),
 		                           drum("Crash", w::Crash, 66, w::WhiteNoiseLoop, 80, 60),
-		                           drum("Ride", w::Ride, 68, w::Bell, 84, 56),
+		                           // The stick's ping: two sines a tierce apart ring-modulated, over the cymbal's wash.
+		                           Patch("Ride", Hit,
+		                                 {Src(w::Sin1st, 100, struck(40, 34)).fixed(84),
+		                                  Src(w::Sin1st, 92, struck(40, 34)).fixed(84).above(kBellTierce).velocity(36),
+		                                  Src(w::Ride, 96, struck(56, 50)).fixed(68).velocity(36),
+		                                  Src(w::CrashAlt, 60, struck(60, 54)).fixed(64)})
+		                               .ringMod12(true),
 		                           drum("Splash", w::CrashAlt, 72, w::WhiteNoise, 88, 46),
 		                           drum("Ac Tom", w::AcTom, 62, w::Sin1st, 40, 42),
 		                           drum("Low Tom", w::AcTom, 54, w::Sin1st, 33, 46),
 		                           drum("E Tom", w::ETom_70, 60, w::ETom_126, 48, 44),
 		                           drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30).louder(2),
-		                           drum("Rev Snare", w::AcSnareRev, 66, w::WhiteNoise, C4, 40),
-		                           drum("Rev Tom", w::AcTomRev, 60, w::Sin1st, 40, 44),
+		                           reversed("Rev Snare", w::AcSnareLoop, 66, w::WhiteNoiseLoop, 76),
+		                           reversed("Rev Tom", w::ETom_126, 52, w::Sin1st, 40),
 		                           drum("Snare Roll", w::AcSnareLoop, 66, w::WhiteNoiseLoop, C4, 48),
 		                           tuned("Timpani", w::AcTom, w::Sin1st, 54),
 		                           tuned("Tuned Toms", w::ETom_70, w::ETom_126, 44),
@@ -58,8 +72,8 @@ namespace factory
 		                                  Src(w::AcSnare, 92, struck(36, 30)).fixed(66).keyLevel(50)})
 		                               .keyCurve(4),
 		                           Patch("Shaker", Hit,
-		                                 {Src(w::WhiteNoise, 90, struck(28, 20)).fixed(84).velocity(30),
-		                                  Src(w::HHat, 80, struck(24, 18)).fixed(76)}),
+		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(34),
+		                                  Src(w::HHat, 80, struck(24, 18)).fixed(68)}),
 		                       });
 		bank.add(
 		    Family::Effect,
@@ -69,7 +83,7 @@ namespace factory
 		            .autoBend(45, 30)
 		            .louder(-2),
 		        Patch("Laser", Hit,
-		              {Src(w::Saw1, 90, struck(40, 24)).octave(2), Src(w::Sin1st, 86, struck(40, 24)).octave(1)})
+		              {Src(w::Saw9, 90, struck(40, 24)).octave(1), Src(w::Sin1st, 86, struck(40, 24)).octave(1)})
 		            .autoBend(50, 44),
 		        Patch("Bomb Drop", Lead,
 		              {Src(w::Sin1st, 94, adsr(0, 70, 60, 40)).octave(1),
@@ -77,20 +91,20 @@ namespace factory
 		            .autoBend(50, 80),
 		        Patch("Wind", Pad,
 		              {Src(w::WhiteNoiseLoop, 88, held(56, 60)).pressureLevel(-20),
-		               Src(w::OmnibusLoop5, 76, held(60, 60))}),
+		               Src(w::WhiteNoiseLoop, 80, held(62, 60)).octave(-2)}),
 		        Patch("Surf", Pad,
 		              {Src(w::WhiteNoiseLoop, 90, adsr(58, 66, 30, 60)),
 		               Src(w::WhiteNoiseLoop, 84, adsr(60, 70, 20, 60)).delay(70)}),
 		        Patch("Rain", Pad,
-		              {Src(w::WhiteNoiseLoop, 80, held(44, 56)), Src(w::Glocken_66, 74, held(10, 30)).octave(2)})
+		              {Src(w::WhiteNoiseLoop, 80, held(44, 56)), Src(w::Sin1st, 74, held(10, 30)).octave(2)})
 		            .lfo(60, Random)
 		            .vibrato(40),
 		        Patch("Computer", Lead,
-		              {Src(w::Square1, 90, held(0, 10)).octave(1), Src(w::Sin1st, 84, held(0, 10)).octave(2)})
+		              {Src(w::Square3, 90, held(8, 22)).octave(1), Src(w::Sin1st, 84, held(8, 22)).octave(2)})
 		            .lfo(70, Random)
 		            .vibrato(40),
 		        Patch("Alarm", Lead,
-		              {Src(w::Square2, 88, held(0, 10)).octave(1), Src(w::Saw3, 80, held(0, 10)).octave(1)})
+		              {Src(w::Square2, 88, held(8, 22)).octave(1), Src(w::Saw3, 80, held(8, 22)).octave(1)})
 		            .lfo(30, Square)
 		            .vibrato(26)
 		            .louder(-3),
@@ -105,32 +119,35 @@ namespace factory
 		        Patch("Ghost", Pad, {Src(w::VoiceLoop, 88, held(50, 60)), Src(w::WhiteNoiseLoop, 66, held(56, 60))})
 		            .autoBend(-30, 70),
 		        Patch("Metal Hit", Hit,
-		              {Src(w::Sin1st, 100, struck(56, 44)).noVibrato(), Src(w::Crash, 92, struck(54, 44)).semitones(5)})
+		              {Src(w::Sin1st, 100, struck(56, 44)).noVibrato(), Src(w::Crash, 92, struck(54, 44)).fixed(64)})
 		            .ringMod12(),
 		        Patch(
 		            "Glass Brk", Hit,
-		            {Src(w::CrashAlt, 90, struck(44, 36)).octave(1), Src(w::Glocken_164, 84, struck(40, 30)).octave(2)})
+		            {Src(w::CrashAlt, 90, struck(44, 36)).fixed(68), Src(w::Glocken_164, 84, struck(40, 30)).octave(1)})
 		            .lfo(90, Random)
-		            .vibrato(40),
+		            .vibrato(30),
 		        Patch("Echo Drop", Pluck,
 		              {Src(w::Marimba_69, 94, struck(40, 30)),
 		               Src(w::Marimba_69, 84, struck(40, 30)).delay(48).cents(6),
 		               Src(w::Marimba_69, 76, struck(40, 30)).delay(56),
 		               Src(w::Marimba_69, 68, struck(40, 30)).delay(62).cents(-6)}),
-		        Patch("Omni Loop", Pad,
-		              {Src(w::OmnibusLoop2, 88, held(20, 50)), Src(w::OmnibusLoop3, 84, held(24, 50))}),
+		        // Two of the ROM's loops, of bowed strings and of piano and strings, at the speed they
+		        // were recorded at whatever key plays them.
+		        Patch("Str+Pno Lp", Pad,
+		              {Src(w::OmnibusLoop2, 88, held(20, 50)).fixed(68),
+		               Src(w::OmnibusLoop3, 84, held(24, 50)).fixed(68)}),
 		        Patch("Noise Swep", Lead,
 		              {Src(w::WhiteNoiseLoop, 86, adsr(50, 70, 40, 50)),
 		               Src(w::Saw1, 70, adsr(50, 70, 40, 50)).octave(-1)})
 		            .autoBend(-40, 70),
-		        Patch("Robot", Lead, {Src(w::Square1, 100, held(0, 20)).semitones(-5), Src(w::Voice1, 94, held(0, 20))})
+		        // A square a tritone below the voice: the products of the two lie between harmonics.
+		        Patch("Robot", Lead, {Src(w::Sin1st, 100, held(4, 20)).semitones(-6), Src(w::Voice1, 94, held(4, 20))})
 		            .ringMod12(),
 		    });
 		const Timbre timbres[] = {
 		    {"Hit", Hit, Family::Drum, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4),
 		     Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
-		    {"Noise", Pad, Family::Effect, Src(w::WhiteNoiseLoop, 86, held(34, 50)),
-		     Src(w::OmnibusLoop4, 80, held(40, 50))},
+		    {"Noise", Pad, Family::Effect, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::Saw13, 70, held(40, 50))},
 		    {"Zap", Hit, Family::Effect, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
 		     Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
 		};
@@ -162,7 +179,7 @@ namespace factory
 		bank.multi("Haunted", {Part("Ghost").level(88), Part("Heartbeat").keys(0, C3)});
 		bank.multi("Breakage", {Part("Glass Brk").keys(C4, 127), Part("Metal Hit").keys(0, C4 - 1)});
 		bank.multi("Echoes", {Part("Echo Drop").level(88), Part("Zap Echo").level(80)});
-		bank.multi("Loops", {Part("Omni Loop").level(88), Part("Noise").level(80)});
+		bank.multi("Loops", {Part("Str+Pno Lp").level(88), Part("Noise").level(80)});
 		bank.multi("Sweeps", {Part("Noise Swep").left(), Part("Noise Bend").right()});
 		bank.multi("Kit Layer", {Part("Hit").level(88), Part("Hit Hard").level(80)});
 		bank.multi("Kit|Perc", {Part("Hit").keys(0, C4 - 1), Part("Log Toms").keys(C4, 127)});

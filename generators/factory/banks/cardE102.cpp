@@ -19,12 +19,16 @@ namespace factory
 			    .bendRange(4);
 		}
 
-		// A bamboo flute: chiff into the tone, bends up into each note, vibrato follows.
+		// A bamboo flute: chiff into the tone, bends up into each note, vibrato follows. Towards the
+		// top of the keyboard a single-cycle bamboo flute takes over from the sampled ones, and
+		// breath sounds under it.
 		Patch bamboo(const char* name, w::Wave chiff, w::Wave tone, int octave, int bendTime)
 		{
 			return Patch(name, Lead,
 			             {Src(chiff, 80, struck(32, 20)).octave(octave),
-			              Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave)})
+			              Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave).velocity(28),
+			              Src(w::Shakuhachi, 86, adsr(24, 56, 84, 34)).octave(octave).keyLevel(40),
+			              Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(30)})
 			    .autoBend(-20, bendTime)
 			    .pressureVibrato(2);
 		}
@@ -72,8 +76,7 @@ namespace factory
 		              {Src(w::Oboe_119, 90, held(10, 20)).velocity(0),
 		               Src(w::Oboe_118, 80, held(10, 20)).fixed(45).velocity(0)}),
 		        Patch("Didgeridoo", Lead,
-		              {Src(w::Voice1, 100, held(10, 30)).octave(-2), Src(w::Saw2, 92, held(10, 30)).octave(-2)})
-		            .ringMod12()
+		              {Src(w::Voice1, 100, held(10, 30)).octave(-2), Src(w::Saw10, 92, held(10, 30)).octave(-2)})
 		            .lfo(10)
 		            .vibrato(20),
 		        Patch("Hichiriki", Lead,
@@ -124,25 +127,25 @@ namespace factory
 		        Patch("Taiko", Hit,
 		              {Src(w::BassDrum, 96, struck(50, 40)).fixed(50), Src(w::AcTom, 90, struck(48, 40)).fixed(46)}),
 		        Patch("Bongos", Hit,
-		              {Src(w::LogDrum_128, 94, struck(30, 24)).noVibrato(), Src(w::Rim, 80, struck(24, 18)).fixed(76)}),
+		              {Src(w::LogDrum_128, 94, struck(30, 24)).noVibrato(), Src(w::Rim, 80, struck(24, 18)).fixed(70)}),
 		        Patch("Temple Blk", Hit,
 		              {Src(w::LogDrum_181, 94, struck(32, 24)).octave(1).noVibrato(),
 		               Src(w::Sin2nd, 80, struck(26, 20)).octave(1).noVibrato()}),
 		    });
-		bank.add(Family::Strings,
-		         {
-		             Patch("Erhu", Lead,
-		                   {Src(w::BowedString, 86, adsr(12, 40, 0, 30)).velocity(20),
-		                    Src(w::Violin, 90, held(32, 36)).octave(1)})
-		                 .solo()
-		                 .autoBend(-20, 30)
-		                 .vibratoDelay(30)
-		                 .pressureVibrato(3),
-		             Patch("Sarangi", Lead,
-		                   {Src(w::Violin, 90, held(28, 34)), Src(w::Sitar_125, 76, struck(60, 40)).cents(10)})
-		                 .solo()
-		                 .pressureVibrato(3),
-		         });
+		bank.add(
+		    Family::Strings,
+		    {
+		        Patch("Erhu", Lead,
+		              {Src(w::BowedString, 86, adsr(12, 40, 0, 30)).velocity(20), Src(w::Violin, 90, held(32, 36))})
+		            .solo()
+		            .autoBend(-20, 30)
+		            .vibratoDelay(30)
+		            .pressureVibrato(3),
+		        Patch("Sarangi", Lead,
+		              {Src(w::Violin, 90, held(28, 34)), Src(w::Sitar_125, 76, struck(60, 40)).cents(10)})
+		            .solo()
+		            .pressureVibrato(3),
+		    });
 		const Timbre timbres[] = {
 		    {"Koto", Pluck, Family::Plucked, Src(w::Koto_124, 94, struck(54, 44)),
 		     Src(w::Koto_175, 82, struck(50, 40)).cents(6)},

@@ -26,6 +26,13 @@ namespace factory
 			              Src(later, 86, held(attack + 10, 60)).delay(delay),
 			              Src(later, 82, held(attack + 10, 60)).delay(delay).octave(1)});
 		}
+
+		// Two of the ROM's sample collages, looping at the speed they were recorded at whatever
+		// key plays them: rhythms of drums and of instruments.
+		Patch loops(const char* name, w::Wave first, w::Wave second)
+		{
+			return Patch(name, Pad, {Src(first, 88, held(20, 50)).fixed(68), Src(second, 84, held(24, 50)).fixed(68)});
+		}
 	}
 
 	Bank cardJ101()
@@ -69,8 +76,8 @@ namespace factory
 		        stack("Sine Stack", w::Sin1st, 6, held(30, 50), Pad),
 		        evolving("Evolver", w::Saw5, w::OmnibusLoop1, 60, 30),
 		        evolving("Dawn", w::Sin2nd, w::VoiceLoop, 66, 44),
-		        evolving("Glacier", w::Sin4th, w::OmnibusLoop6, 64, 48),
-		        evolving("Nebula", w::Synth2_144, w::OmnibusLoop7, 62, 40),
+		        evolving("Glacier", w::Sin4th, w::OmnibusLoop2, 64, 48),
+		        evolving("Nebula", w::Synth2_144, w::OmnibusLoop8, 62, 40),
 		        evolving("Crystal", w::Sin8th, w::Glocken_165, 58, 36),
 		        evolving("Dust", w::Triangle, w::WhiteNoiseLoop, 60, 40),
 		        evolving("Machine", w::Square4, w::OmnibusLoop8, 56, 30),
@@ -113,18 +120,17 @@ namespace factory
 		                               {Src(w::Sin1st, 100, struck(60, 50)).semitones(18).cents(14),
 		                                Src(w::Sin1st, 96, struck(60, 50))})
 		                             .ringMod12(true));
-		bank.add(
-		    Family::Effect,
-		    {
-		        Patch("S&H Bleeps", Lead,
-		              {Src(w::Square2, 90, held(0, 30)).octave(1), Src(w::Sin1st, 84, held(0, 30)).octave(2)})
-		            .lfo(36, Random)
-		            .vibrato(32),
-		        Patch("Omni 1", Pad, {Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop2, 84, held(24, 50))}),
-		        Patch("Omni 2", Pad, {Src(w::OmnibusLoop3, 88, held(20, 50)), Src(w::OmnibusLoop4, 84, held(24, 50))}),
-		        Patch("Omni 3", Pad, {Src(w::OmnibusLoop5, 88, held(20, 50)), Src(w::OmnibusLoop6, 84, held(24, 50))}),
-		        Patch("Omni 4", Pad, {Src(w::OmnibusLoop7, 88, held(20, 50)), Src(w::OmnibusLoop8, 84, held(24, 50))}),
-		    });
+		bank.add(Family::Effect,
+		         {
+		             Patch("S&H Bleeps", Lead,
+		                   {Src(w::Square2, 90, held(0, 30)).octave(1), Src(w::Sin1st, 84, held(0, 30)).octave(2)})
+		                 .lfo(36, Random)
+		                 .vibrato(32),
+		             loops("Gtr+Str Lp", w::OmnibusLoop1, w::OmnibusLoop2),
+		             loops("Pno+Tpt Lp", w::OmnibusLoop3, w::OmnibusLoop4),
+		             loops("Perc Loop", w::OmnibusLoop5, w::OmnibusLoop6),
+		             loops("Band Loop", w::OmnibusLoop7, w::OmnibusLoop8),
+		         });
 		const Timbre timbres[] = {
 		    {"Saw", Lead, Family::Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7),
 		     Src(w::Saw4, 86, adsr(10, 56, 80, 40)).cents(7)},
@@ -143,8 +149,8 @@ namespace factory
 		bank.layer("Nebula+", "Nebula", "Ocean");
 		bank.layer("Stab Stack", "Saw Stab", "Sq Stab");
 		bank.layer("Ring+Pad", "Ring Pad", "Trance Pad");
-		bank.layer("Omni 1+2", "Omni 1", "Omni 2");
-		bank.layer("Omni 3+4", "Omni 3", "Omni 4");
+		bank.layer("Loops 1+2", "Gtr+Str Lp", "Pno+Tpt Lp");
+		bank.layer("Loops 3+4", "Perc Loop", "Band Loop");
 		bank.layer("Spec+Rand", "Spectrum", "Random Pad");
 		bank.split("Wob|Saw", Part("Wobble"), Part("Super Saw"), C3);
 		bank.split("Pad|Bleep", Part("Trance Pad"), Part("S&H Bleeps"), C5);

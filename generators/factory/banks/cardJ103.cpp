@@ -14,14 +14,16 @@ namespace factory
 	Bank cardJ103()
 	{
 		Bank bank;
-		bank.take(cardA101(), {"Grand", "E.Piano", "Funk Clav", "Harpsi", "Tine Bell", "Wurly"});
-		bank.take(cardA102(), {"Strings", "Warm Pad", "Choir Pad", "Pizzicato", "Violin", "Glass Pad"});
-		bank.take(cardA103(), {"Brass", "Trumpet", "Flute", "Sax", "Horns"});
-		bank.take(cardA104(), {"Finger Bs", "Slap Bass", "Synth Bass", "Fretless", "Saw Lead", "Sq Lead"});
-		bank.take(cardA105(), {"Jazz Organ", "Rotary", "Choir"});
-		bank.take(cardA200(), {"Vibes", "Marimba"});
-		bank.take(cardE101(), {"Kick", "Snare", "Hi Hat"});
-		bank.take(cardJ102(), {"Nylon Gtr"});
+		bank.take(cardA101(), {"Grand", "E.Piano", "Funk Clav", "Harpsi", "Tine Bell", "Wurly"}, Voicing::Palette);
+		bank.take(cardA102(), {"Strings", "Warm Pad", "Choir Pad", "Pizzicato", "Violin", "Glass Pad"},
+		          Voicing::Palette);
+		bank.take(cardA103(), {"Brass", "Trumpet", "Flute", "Sax", "Horns"}, Voicing::Palette);
+		bank.take(cardA104(), {"Finger Bs", "Slap Bass", "Synth Bass", "Fretless", "Saw Lead", "Sq Lead"},
+		          Voicing::Palette);
+		bank.take(cardA105(), {"Jazz Organ", "Rotary", "Choir"}, Voicing::Palette);
+		bank.take(cardA200(), {"Vibes", "Marimba"}, Voicing::Palette);
+		bank.take(cardE101(), {"Kick", "Snare", "Hi Hat"}, Voicing::Palette);
+		bank.take(cardJ102(), {"Nylon Gtr"}, Voicing::Palette);
 		const Timbre timbres[] = {
 		    {"Layer", Pad, Family::Pad, Src(w::StringPad, 86, held(30, 50)).cents(-5),
 		     Src(w::MelloPad, 84, held(34, 50)).cents(5)},
