@@ -141,6 +141,13 @@ namespace factory
 		return *this;
 	}
 
+	Src& Src::asRecorded()
+	{
+		// Note 68 two cents down: the base pitch times 49920 / 50000.
+		constexpr int kRecordedNote = 68;
+		return fixed(kRecordedNote).cents(-2);
+	}
+
 	Src& Src::noVibrato()
 	{
 		m_source.vibABend = false;

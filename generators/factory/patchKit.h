@@ -74,6 +74,9 @@ namespace factory
 		Src& above(Interval interval);
 		// Plays `note` (MIDI number) whatever key is struck; no vibrato.
 		Src& fixed(int note);
+		// Plays a sampled wave as it was recorded, whatever key is struck: one sample of the ROM
+		// for every sample of the engine, so that interpolating leaves no images beside its partials.
+		Src& asRecorded();
 		Src& noVibrato();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
 		Src& velocity(int depth, VelocityCurve curve = Linear);

@@ -626,8 +626,9 @@ namespace waverom
 		return area;
 	}
 
-	std::vector<std::vector<EnergyAbove>> sampledSpectra()
+	std::vector<std::vector<PowerAbove>> sampledSpectra()
 	{
+		constexpr double kFullScaleSine = 128.0 * 128.0 / 2.0; // the power of a sine at full scale
 		const std::vector<Signal> sounds = finishedSounds();
 		std::vector<std::vector<EnergyAbove>> segmentShares;
 		std::vector<double> energies;
@@ -636,23 +637,25 @@ namespace waverom
 			segmentShares.push_back(energyAbove(sound));
 			energies.push_back(energyOf(sound));
 		}
-		std::vector<std::vector<EnergyAbove>> spectra(256 - kFirstSampledWave + 1);
+		std::vector<std::vector<PowerAbove>> spectra(256 - kFirstSampledWave + 1);
 		for (size_t i = 0; i < kSegments.size(); ++i)
 			for (const Token& token : tokensOf(kSegments[i].label))
 			{
-				// The shares of the spanned segments, weighed by their energies.
-				std::vector<EnergyAbove> shares = segmentShares[i];
-				double energy = 0.0;
+				double samples = 0.0, energy = 0.0;
 				for (size_t k = i; k < i + token.span; ++k)
+				{
+					samples += static_cast<double>(sounds[k].size());
 					energy += energies[k];
-				for (size_t b = 0; b < shares.size(); ++b)
+				}
+				std::vector<PowerAbove>& spectrum = spectra[token.wave - kFirstSampledWave];
+				spectrum.push_back({0.0, energy / samples / kFullScaleSine});
+				for (size_t b = 0; b < segmentShares[i].size(); ++b)
 				{
 					double above = 0.0;
 					for (size_t k = i; k < i + token.span; ++k)
 						above += segmentShares[k][b].share * energies[k];
-					shares[b].share = above / energy;
+					spectrum.push_back({segmentShares[i][b].frequency, above / samples / kFullScaleSine});
 				}
-				spectra[token.wave - kFirstSampledWave] = std::move(shares);
 			}
 		return spectra;
 	}

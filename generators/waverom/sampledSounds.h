@@ -28,8 +28,16 @@ namespace waverom
 	// The sampled area: every segment's sound, normalised to full scale, as signed samples.
 	std::vector<int8_t> makeSampledArea();
 
-	// For waveforms 205..256 (at index number - 205): the share of the waveform's energy above
-	// every sixth of an octave at its base pitch, over all the segments it spans. The factory
+	// The mean power of a sampled waveform above a frequency at its base pitch, as a ratio to
+	// that of a sine at full scale.
+	struct PowerAbove
+	{
+		double frequency; // Hz
+		double power;
+	};
+
+	// For waveforms 205..256 (at index number - 205): the power above every sixth of an octave
+	// from 1 kHz (and above 0 Hz first), over all the segments the waveform spans. The factory
 	// generator keeps the library's transpositions of the sampled sounds from folding audibly.
-	std::vector<std::vector<EnergyAbove>> sampledSpectra();
+	std::vector<std::vector<PowerAbove>> sampledSpectra();
 }

@@ -598,8 +598,13 @@ namespace waverom
 		// The five band-limited cycles, scaled so that the loudest peak fills the 8 bits. A
 		// shape keeps one gain, so that its harmonics keep their level from range to range;
 		// an instrument is voiced anew for every range, and each range gets the same loudness.
-		std::vector<int8_t> makeHalfWaves(const Design& design)
+		// The five band-limited cycles, scaled so that the loudest peak fills the 8 bits, and the
+		// level of each harmonic they hold. A shape keeps one gain, so that its harmonics keep their
+		// level from range to range; an instrument is voiced anew for every range, and each range
+		// gets the same loudness.
+		SingleCycle makeCycle(const Entry& entry)
 		{
+			const Design& design = entry.design;
 			std::vector<std::vector<double>> amplitudes;
 			for (int range = 0; range < kKeyRanges; ++range)
 				amplitudes.push_back(amplitudesFor(design, range));
@@ -612,25 +617,32 @@ namespace waverom
 			}
 
 			std::vector<HalfWave> halves;
+			std::vector<double> rangeGains;
 			double loudest = 0.0;
 			for (int range = 0; range < kKeyRanges; ++range)
 			{
 				HalfWave half = synthesise(amplitudes[range], harmonicLimit(range));
-				if (design.freeSigns && loudness(half) > 0.0)
-				{
-					const double gain = 1.0 / loudness(half);
-					for (double& sample : half)
-						sample *= gain;
-				}
+				rangeGains.push_back(design.freeSigns && loudness(half) > 0.0 ? 1.0 / loudness(half) : 1.0);
+				for (double& sample : half)
+					sample *= rangeGains.back();
 				loudest = std::max(loudest, peak(half));
 				halves.push_back(std::move(half));
 			}
 			const double gain = kFullScale / loudest;
-			std::vector<int8_t> samples;
+			SingleCycle cycle{entry.name, {}, {}};
 			for (const HalfWave& half : halves)
 				for (double sample : half)
-					samples.push_back(static_cast<int8_t>(std::clamp(std::floor(gain * sample), -128.0, 127.0)));
-			return samples;
+					cycle.halfWaves.push_back(
+					    static_cast<int8_t>(std::clamp(std::floor(gain * sample), -128.0, 127.0)));
+			// A harmonic of amplitude a sounds at a / 128 of full scale.
+			for (int range = 0; range < kKeyRanges; ++range)
+				for (const double amplitude : amplitudes[range])
+				{
+					const double level = std::fabs(amplitude) * rangeGains[range] * gain / 128.0;
+					cycle.spectrum[range].push_back(level > 0.0 ? 20.0 * logarithm(level) / logarithm(10.0)
+					                                            : -HUGE_VAL);
+				}
+			return cycle;
 		}
 	}
 
@@ -638,28 +650,7 @@ namespace waverom
 	{
 		std::vector<SingleCycle> cycles;
 		for (const Entry& entry : catalogue())
-			cycles.push_back({entry.name, makeHalfWaves(entry.design)});
+			cycles.push_back(makeCycle(entry));
 		return cycles;
-	}
-
-	std::vector<CycleSpectrum> singleCycleSpectra()
-	{
-		std::vector<CycleSpectrum> spectra;
-		for (const Entry& entry : catalogue())
-		{
-			CycleSpectrum& spectrum = spectra.emplace_back();
-			for (int range = 0; range < kKeyRanges; ++range)
-			{
-				const std::vector<double> amplitudes = amplitudesFor(entry.design, range);
-				double strongest = 0.0;
-				for (const double amplitude : amplitudes)
-					strongest = std::max(strongest, std::fabs(amplitude));
-				for (const double amplitude : amplitudes)
-					spectrum[range].push_back(amplitude != 0.0
-					                              ? 20.0 * logarithm(std::fabs(amplitude) / strongest) / logarithm(10.0)
-					                              : -HUGE_VAL);
-			}
-		}
-		return spectra;
 	}
 }

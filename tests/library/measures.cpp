@@ -42,13 +42,17 @@ namespace library
 		}
 
 		// White noise has no partials to fold: folded, it is the same noise. The alias check
-		// silences it so that the partials of the other sources are heard.
-		velklib::SinglePreset withoutWhiteNoise(velklib::SinglePreset single)
+		// silences it so that the partials of the other sources are heard, and lets sources that
+		// enter late sound from the start, so that the windows hear them all.
+		velklib::SinglePreset forAliasing(velklib::SinglePreset single)
 		{
 			constexpr uint8_t kWhiteNoise = 233, kWhiteNoiseLoop = 238;
 			for (velklib::SingleSource& source : single.sources)
+			{
 				if (source.wave == kWhiteNoise || source.wave == kWhiteNoiseLoop)
 					source.envLevel = 0;
+				source.envDelay = 0;
+			}
 			return single;
 		}
 
@@ -86,12 +90,11 @@ namespace library
 			const std::vector<double> ownAround = smoothed(power, kAudibleBin);
 			WindowAlias result;
 			double worst = 0.0;
-			for (size_t k = 1; k <= kAudibleBin; ++k)
-			{
+			for (size_t k = 1; k < power.size(); ++k)
 				result.loudest = std::max(result.loudest, power[k]);
+			for (size_t k = 1; k <= kAudibleBin; ++k)
 				if (foldedAround[k] > ownAround[k])
 					worst = std::max(worst, folded[k]);
-			}
 			result.ratio = result.loudest > 0.0 ? worst / result.loudest : 0.0;
 			return result;
 		}
@@ -104,7 +107,7 @@ namespace library
 		note.velocity = velocity;
 		note.rate = kEngineRate * kOversampling;
 		note.seconds = static_cast<double>(kAliasWindowStarts[2] + kAliasWindow) / note.rate;
-		const std::vector<float> samples = play(withoutWhiteNoise(single), note);
+		const std::vector<float> samples = play(forAliasing(single), note);
 
 		std::vector<WindowAlias> windows;
 		double loudest = 0.0;

@@ -14,8 +14,8 @@ namespace library
 	// everything above half the engine's rate is what would fold at the engine's rate. An alias
 	// component is such folded power that lands in the audible band (up to 16 kHz) where it
 	// stands above the note's own spectrum around it (within 100 Hz, where noise evens out; 41 ms
-	// Hann windows at 0, 41 and 164 ms). White noise sources are silenced: folded, noise is the
-	// same noise.
+	// Hann windows at 0, 41 and 164 ms, sources that enter late heard from the start). White
+	// noise sources are silenced: folded, noise is the same noise.
 	double aliasLevel(const velklib::SinglePreset& single, uint8_t key, uint8_t velocity);
 
 	// The loudest 100 ms RMS, in dB.

@@ -18,6 +18,15 @@ namespace factory
 			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(40)});
 		}
 
+		// A cymbal or hi-hat: the sample as it was recorded, its brightness untouched, with a body
+		// of noise under it.
+		Patch metal(const char* name, w::Wave hit, w::Wave body, int bodyPitch, int decay)
+		{
+			return Patch(name, Hit,
+			             {Src(hit, 96, struck(decay, decay - 6)).asRecorded().velocity(36),
+			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(40)});
+		}
+
 		// A hit played backwards: it swells in over 0.4 s and stops.
 		Patch reversed(const char* name, w::Wave hit, int pitch, w::Wave body, int bodyPitch)
 		{
@@ -45,17 +54,17 @@ namespace factory
 		                           drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30).louder(2),
 		                           drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 34),
 		                           drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26).louder(3),
-		                           drum("Hi Hat", w::HHat, 68, w::WhiteNoise, 80, 24).louder(5),
-		                           drum("Open Hat", w::HHatAlt, 68, w::WhiteNoiseLoop, 84, 44),
+		                           metal("Hi Hat", w::HHat, w::WhiteNoise, 80, 24).louder(5),
+		                           metal("Open Hat", w::HHatAlt, w::WhiteNoiseLoop, 84, 44),
 		                           drum("Crash", w::Crash, 66, w::WhiteNoiseLoop, 80, 60),
 		                           // The stick's ping: two sines a tierce apart ring-modulated, over the cymbal's wash.
 		                           Patch("Ride", Hit,
 		                                 {Src(w::Sin1st, 100, struck(40, 34)).fixed(84),
 		                                  Src(w::Sin1st, 92, struck(40, 34)).fixed(84).above(kBellTierce).velocity(36),
-		                                  Src(w::Ride, 96, struck(56, 50)).fixed(68).velocity(36),
+		                                  Src(w::Ride, 96, struck(56, 50)).asRecorded().velocity(36),
 		                                  Src(w::CrashAlt, 60, struck(60, 54)).fixed(64)})
 		                               .ringMod12(true),
-		                           drum("Splash", w::CrashAlt, 72, w::WhiteNoise, 88, 46),
+		                           metal("Splash", w::CrashAlt, w::WhiteNoise, 88, 40),
 		                           drum("Ac Tom", w::AcTom, 62, w::Sin1st, 40, 42),
 		                           drum("Low Tom", w::AcTom, 54, w::Sin1st, 33, 46),
 		                           drum("E Tom", w::ETom_70, 60, w::ETom_126, 48, 44),
@@ -73,7 +82,7 @@ namespace factory
 		                               .keyCurve(4),
 		                           Patch("Shaker", Hit,
 		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(34),
-		                                  Src(w::HHat, 80, struck(24, 18)).fixed(68)}),
+		                                  Src(w::HHat, 80, struck(24, 18)).asRecorded()}),
 		                       });
 		bank.add(
 		    Family::Effect,

@@ -20,14 +20,14 @@ namespace factory
 		}
 
 		// A bamboo flute: chiff into the tone, bends up into each note, vibrato follows. Towards the
-		// top of the keyboard a single-cycle bamboo flute takes over from the sampled ones, and
+		// top of the keyboard a single-cycle flute takes over from the sampled ones, and
 		// breath sounds under it.
 		Patch bamboo(const char* name, w::Wave chiff, w::Wave tone, int octave, int bendTime)
 		{
 			return Patch(name, Lead,
-			             {Src(chiff, 80, struck(32, 20)).octave(octave),
+			             {Src(chiff, 80, struck(32, 20)).octave(octave).velocity(28),
 			              Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave).velocity(28),
-			              Src(w::Shakuhachi, 86, adsr(24, 56, 84, 34)).octave(octave).keyLevel(40),
+			              Src(w::Flute, 86, adsr(24, 56, 84, 34)).octave(octave).keyLevel(40),
 			              Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(30)})
 			    .autoBend(-20, bendTime)
 			    .pressureVibrato(2);

@@ -11,19 +11,19 @@ namespace factory
 		using enum Loudness;
 	}
 
-	Bank cardJ103()
+	Bank cardJ103(const Cards& cards)
 	{
 		Bank bank;
-		bank.take(cardA101(), {"Grand", "E.Piano", "Funk Clav", "Harpsi", "Tine Bell", "Wurly"}, Voicing::Palette);
-		bank.take(cardA102(), {"Strings", "Warm Pad", "Choir Pad", "Pizzicato", "Violin", "Glass Pad"},
+		bank.take(cards.a101, {"Grand", "E.Piano", "Funk Clav", "Harpsi", "Tine Bell", "Wurly"}, Voicing::Palette);
+		bank.take(cards.a102, {"Strings", "Warm Pad", "Choir Pad", "Pizzicato", "Violin", "Glass Pad"},
 		          Voicing::Palette);
-		bank.take(cardA103(), {"Brass", "Trumpet", "Flute", "Sax", "Horns"}, Voicing::Palette);
-		bank.take(cardA104(), {"Finger Bs", "Slap Bass", "Synth Bass", "Fretless", "Saw Lead", "Sq Lead"},
+		bank.take(cards.a103, {"Brass", "Trumpet", "Flute", "Sax", "Horns"}, Voicing::Palette);
+		bank.take(cards.a104, {"Finger Bs", "Slap Bass", "Synth Bass", "Fretless", "Saw Lead", "Sq Lead"},
 		          Voicing::Palette);
-		bank.take(cardA105(), {"Jazz Organ", "Rotary", "Choir"}, Voicing::Palette);
-		bank.take(cardA200(), {"Vibes", "Marimba"}, Voicing::Palette);
-		bank.take(cardE101(), {"Kick", "Snare", "Hi Hat"}, Voicing::Palette);
-		bank.take(cardJ102(), {"Nylon Gtr"}, Voicing::Palette);
+		bank.take(cards.a105, {"Jazz Organ", "Rotary", "Choir"}, Voicing::Palette);
+		bank.take(cards.a200, {"Vibes", "Marimba"}, Voicing::Palette);
+		bank.take(cards.e101, {"Kick", "Snare", "Hi Hat"}, Voicing::Palette);
+		bank.take(cards.j102, {"Nylon Gtr"}, Voicing::Palette);
 		const Timbre timbres[] = {
 		    {"Layer", Pad, Family::Pad, Src(w::StringPad, 86, held(30, 50)).cents(-5),
 		     Src(w::MelloPad, 84, held(34, 50)).cents(5)},
