@@ -28,12 +28,12 @@ namespace factory
 
 		int centred(int depth) { return std::clamp(kCentre + depth, 0, 100); }
 
-		// A sustained source swells in; a struck one loses its strike, as under a soft mallet.
+		// A sustained source swells in slowly; a struck one loses its strike, as under a soft mallet.
 		int softAttack(const velklib::SingleSource& source)
 		{
-			constexpr int kSwell = 30;
+			constexpr int kSwell = 34;
 			constexpr int kSoftMallet = 24; // 50 ms
-			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 20
 			                             : std::max(source.envAttack, kSoftMallet);
 		}
 
@@ -151,6 +151,12 @@ namespace factory
 	Src& Src::noVibrato()
 	{
 		m_source.vibABend = false;
+		return *this;
+	}
+
+	Src& Src::bends()
+	{
+		m_source.vibABend = m_source.keyTrack;
 		return *this;
 	}
 
@@ -370,7 +376,7 @@ namespace factory
 			case Treatment::Plain: break;
 			case Treatment::Soft:
 				a.attack(softAttack(sa)).release(sa.envRelease + 10).velocity(4);
-				b.attack(softAttack(sb) + 2).release(sb.envRelease + 10).velocity(4).level(sb.envLevel - 10);
+				b.attack(softAttack(sb) + 2).release(sb.envRelease + 10).velocity(4).level(sb.envLevel - 14);
 				return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
 			case Treatment::Wide:
 			{
@@ -396,7 +402,10 @@ namespace factory
 				d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
 				return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
 			}
-			case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 50, 10);
+			case Treatment::Bend:
+				a.bends();
+				b.bends();
+				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 50, 10);
 			case Treatment::Hard:
 				a.velocity(34, Steep).velocityTime(-20).attack(sa.envAttack / 2);
 				b.velocity(36, Steep).velocityTime(-20).attack(sb.envAttack / 2);
@@ -404,9 +413,10 @@ namespace factory
 					b.octave(1);
 				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
 			case Treatment::Mono:
-				// The partner sounds at least an octave below the lead.
-				b.semitones(std::min(0, sa.coarse - 12 - sb.coarse));
-				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 24);
+				// The partner sounds at least an octave below the lead, and heavier.
+				a.bends();
+				b.bends().semitones(std::min(0, sa.coarse - 12 - sb.coarse)).level(sb.envLevel + 8);
+				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-25, 40);
 			}
 			return Patch(timbre.name, timbre.loudness, {a, b});
 		}

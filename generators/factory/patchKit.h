@@ -78,6 +78,8 @@ namespace factory
 		// for every sample of the engine, so that interpolating leaves no images beside its partials.
 		Src& asRecorded();
 		Src& noVibrato();
+		// Takes part in vibrato and auto-bend, when it follows the key.
+		Src& bends();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
 		Src& velocity(int depth, VelocityCurve curve = Linear);
 		// Velocity changes the attack: negative depths make hard notes attack faster.
@@ -199,7 +201,7 @@ namespace factory
 		Echo,   // a quieter copy a quarter second later: " Echo"
 		Bend,   // every note scoops up three semitones: " Bend"
 		Hard,   // brighter, its partner an octave up (when it follows the key), which hard notes bring out: " Hard"
-		Mono,   // one voice, notes glide in from below, its partner an octave down: " Mono"
+		Mono,   // one voice, notes glide in from two semitones below, its partner heavier an octave down: " Mono"
 	};
 
 	Patch treat(const Timbre& timbre, Treatment treatment);

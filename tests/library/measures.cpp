@@ -261,10 +261,10 @@ namespace library
 	double spectralDifference(const std::vector<float>& a, const std::vector<float>& b, float rate)
 	{
 		constexpr size_t kFrame = 4096;
+		constexpr double kSounding = 1e-6; // a frame 60 dB below the loudest has died away
 		const auto top = static_cast<size_t>(16000.0 * kFrame / rate);
-		double sum = 0.0;
-		int frames = 0;
-		for (size_t start = 0; start + kFrame <= std::min(a.size(), b.size()); start += kFrame, ++frames)
+		std::vector<double> differences, totals;
+		for (size_t start = 0; start + kFrame <= std::min(a.size(), b.size()); start += kFrame)
 		{
 			const std::vector<double> pa = powerSpectrum(a.data() + start, kFrame);
 			const std::vector<double> pb = powerSpectrum(b.data() + start, kFrame);
@@ -274,8 +274,18 @@ namespace library
 				differing += std::fabs(pa[k] - pb[k]);
 				total += pa[k] + pb[k];
 			}
-			sum += total > 0.0 ? differing / total : 0.0;
+			differences.push_back(total > 0.0 ? differing / total : 0.0);
+			totals.push_back(total);
 		}
+		const double loudest = totals.empty() ? 0.0 : *std::max_element(totals.begin(), totals.end());
+		double sum = 0.0;
+		int frames = 0;
+		for (size_t f = 0; f < totals.size(); ++f)
+			if (totals[f] > loudest * kSounding)
+			{
+				sum += differences[f];
+				++frames;
+			}
 		return frames ? sum / frames : 0.0;
 	}
 }

@@ -49,6 +49,6 @@ namespace library
 
 	// How different two renderings of one note are, 0 (the same) .. 1 (nothing in common): the
 	// power spectra of 82 ms frames compared bin by bin up to 16 kHz, |a - b| / (a + b), averaged
-	// over the frames.
+	// over the frames in which either still sounds (within 60 dB of the loudest).
 	double spectralDifference(const std::vector<float>& a, const std::vector<float>& b, float rate);
 }

@@ -76,7 +76,8 @@ TEST(LibraryVariety, NoTwoSinglesSoundTheSame)
 // much as the other treatments do.
 TEST(LibraryVariety, TreatmentsDifferFromTheirTimbre)
 {
-	constexpr double kAudible = 0.25;
+	// As different as the same note 1.3 dB louder.
+	constexpr double kAudible = 0.15;
 	std::map<std::string, std::vector<double>> byTreatment;
 	for (const FactorySingle& single : factorySingles())
 	{

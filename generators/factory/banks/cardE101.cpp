@@ -154,8 +154,8 @@ namespace factory
 		            .ringMod12(),
 		    });
 		const Timbre timbres[] = {
-		    {"Hit", Hit, Family::Drum, Src(w::BassDrum, 96, struck(34, 28)).fixed(C4),
-		     Src(w::AcSnare, 90, struck(36, 30)).fixed(66)},
+		    {"Tom", Hit, Family::Drum, Src(w::AcTom, 92, struck(44, 38)).velocity(26),
+		     Src(w::ETom_126, 86, struck(42, 36)).semitones(-3).velocity(26)},
 		    {"Noise", Pad, Family::Effect, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::Saw13, 70, held(40, 50))},
 		    {"Zap", Hit, Family::Effect, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
 		     Src(w::Square3, 82, struck(30, 20)).octave(1), -3},
@@ -190,9 +190,9 @@ namespace factory
 		bank.multi("Echoes", {Part("Echo Drop").level(88), Part("Zap Echo").level(80)});
 		bank.multi("Loops", {Part("Str+Pno Lp").level(88), Part("Noise").level(80)});
 		bank.multi("Sweeps", {Part("Noise Swep").left(), Part("Noise Bend").right()});
-		bank.multi("Kit Layer", {Part("Hit").level(88), Part("Hit Hard").level(80)});
-		bank.multi("Kit|Perc", {Part("Hit").keys(0, C4 - 1), Part("Log Toms").keys(C4, 127)});
-		bank.multi("Kit 1+2", {Part("Kick|Snare").channel(1), Part("Hit Echo").channel(2)});
+		bank.multi("Tom Layer", {Part("Tom").level(88), Part("Tom Hard").level(80)});
+		bank.multi("Tom|Perc", {Part("Tom").keys(0, C4 - 1), Part("Log Toms").keys(C4, 127)});
+		bank.multi("Kit 1+2", {Part("Kick|Snare").channel(1), Part("Tom Echo").channel(2)});
 		bank.multi("FX 1-4", {Part("Laser").channel(1), Part("Zap").channel(2), Part("Alarm").channel(3),
 		                      Part("Siren").channel(4)});
 		bank.multi("Noise Wide", {Part("Noise Wide").left(), Part("Noise Soft").right()});
@@ -200,11 +200,11 @@ namespace factory
 		bank.multi("Metal Kit",
 		           {Part("Kick").keys(0, 37), Part("Metal Hit").keys(38, 46), Part("Splash").keys(47, 127)});
 		bank.multi("Mono Zap", {Part("Zap Mono").voices(1)});
-		bank.multi("Kit Wide", {Part("Hit Wide").level(90)});
+		bank.multi("Tom Wide", {Part("Tom Wide").level(90)});
 		bank.multi("Rain Bell", {Part("Rain").level(86), Part("Noise Oct").level(78)});
 		bank.multi("Bomb Run", {Part("Bomb Drop").level(88), Part("Noise Echo").level(78)});
-		bank.multi("Heart+Kit", {Part("Heartbeat").keys(0, C3 - 1), Part("Hit Soft").keys(C3, 127)});
-		bank.multi("Mono Kit", {Part("Hit Mono").voices(1), Part("Noise Mono").voices(1).level(70)});
+		bank.multi("Heart+Kit", {Part("Heartbeat").keys(0, C3 - 1), Part("Tom Soft").keys(C3, 127)});
+		bank.multi("Mono Tom", {Part("Tom Mono").voices(1), Part("Noise Mono").voices(1).level(70)});
 		bank.multi("Tom Zap", {Part("Tuned Toms").level(88), Part("Zap Bend").level(80)});
 		return bank;
 	}

@@ -55,7 +55,7 @@ namespace factory
 		    {"Bell", Pluck, Family::Struck, Src(w::Bell, 92, struck(64, 54)),
 		     Src(w::Sin1st, 80, struck(60, 52)).above(kHighBarPartial).velocity(36, Steep), -1},
 		    {"Gtr", Pluck, Family::Plucked, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1).velocity(36, Steep),
-		     Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1)},
+		     Src(w::FGuitar_54, 90, struck(58, 42)).octave(-1)},
 		    {"Koto", Pluck, Family::Plucked, Src(w::Koto_201, 94, struck(54, 44)),
 		     Src(w::Koto_124, 82, struck(50, 40)).cents(6).velocity(36, Steep)},
 		    {"Sitar", Pluck, Family::Plucked, Src(w::Sitar_177, 94, struck(60, 48)),
