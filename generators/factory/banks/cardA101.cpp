@@ -15,16 +15,16 @@ namespace factory
 		Patch piano(const char* name, w::Wave strike, w::Wave body, int ring, int bodyCents = 3)
 		{
 			return Patch(name, Pluck,
-			             {Src(strike, 92, struck(58, 30)).velocity(40).keyTime(-10),
-			              Src(body, 84, struck(ring, 32)).velocity(30).keyTime(-14).cents(bodyCents)});
+			             {Src(strike, 92, struck(58, 30)).velocity(30).keyTime(-10),
+			              Src(body, 84, struck(ring, 32)).velocity(46, Steep).keyTime(-14).cents(bodyCents)});
 		}
 
 		// An electric piano: a tine's bell on top of a mellow body; hard notes bring out the bell.
 		Patch electric(const char* name, w::Wave tine, w::Wave body, int ring, int bell)
 		{
 			return Patch(name, Pluck,
-			             {Src(tine, bell, struck(38, 28)).octave(1).velocity(30, Linear),
-			              Src(body, 90, struck(ring, 34)).velocity(28).keyTime(-10)});
+			             {Src(tine, bell, struck(38, 28)).octave(1).velocity(44, Steep),
+			              Src(body, 90, struck(ring, 34)).velocity(30).keyTime(-10)});
 		}
 
 		// A plucked keyboard: short, bright, no sustain. `touch` is its velocity response: a clavinet
@@ -33,7 +33,7 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(a, 90, struck(decay, 18)).velocity(touch).keyTime(-10),
-			              Src(b, 80, struck(decay - 6, 18)).octave(octaveB).velocity(touch + 4).cents(-4)});
+			              Src(b, 80, struck(decay - 6, 18)).octave(octaveB).velocity(touch + 6, Steep).cents(-4)});
 		}
 
 		constexpr int kClavTouch = 30;

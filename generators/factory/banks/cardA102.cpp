@@ -25,8 +25,8 @@ namespace factory
 		Patch bowed(const char* name, w::Wave tone, int octave, int attack)
 		{
 			return Patch(name, Lead,
-			             {Src(w::BowedString, 84, adsr(12, 40, 0, 30)).octave(octave).velocity(20),
-			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(12)})
+			             {Src(w::BowedString, 84, adsr(12, 40, 0, 30)).octave(octave).velocity(42, Steep),
+			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(30)})
 			    .vibratoDelay(38)
 			    .pressureVibrato(2);
 		}
@@ -82,7 +82,7 @@ namespace factory
 		                                    {Src(w::Pizzicato, 94, struck(44, 26)).velocity(34),
 		                                     Src(w::String_42, 74, struck(36, 24)).velocity(30),
 		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(34),
-		                                     Src(w::String_43, 70, struck(34, 24)).octave(1).velocity(38, Steep)}),
+		                                     Src(w::String_43, 70, struck(34, 24)).octave(1).velocity(44, Steep)}),
 		                          });
 		bank.add(Family::Choir, pad("Choir Pad", w::Voice1, w::Voice2, 44, 52, 6));
 		bank.add(

@@ -14,8 +14,8 @@ namespace factory
 		Patch brass(const char* name, w::Wave a, w::Wave b, int attack, int cents, int octaveB = 0)
 		{
 			return Patch(name, Lead,
-			             {Src(a, 88, adsr(attack, 56, 80, 32)).velocity(30, Linear).velocityTime(-14).cents(-cents),
-			              Src(b, 86, adsr(attack + 2, 56, 76, 32)).velocity(22).cents(cents).octave(octaveB)})
+			             {Src(a, 88, adsr(attack, 56, 80, 32)).velocity(28).velocityTime(-14).cents(-cents),
+			              Src(b, 86, adsr(attack + 2, 56, 76, 32)).velocity(46, Steep).cents(cents).octave(octaveB)})
 			    .autoBend(-20, 22, 14);
 		}
 
@@ -38,14 +38,14 @@ namespace factory
 		    {
 		        brass("Brass", w::Brass_78, w::Brass_79, 24, 5),
 		        brass("Big Brass", w::Brass_80, w::Brass_147, 26, 7),
-		        brass("Soft Brass", w::Brass_81, w::FrenchHorn_76, 34, 4),
-		        brass("Brass Fall", w::Brass_148, w::Brass_79, 20, 6),
+		        brass("Soft Brass", w::FrenchHorn_76, w::Brass_81, 34, 4),
+		        brass("Brass Fall", w::Brass_79, w::Brass_148, 20, 6),
 		        brass("Trumpets", w::Trumpet_82, w::Trumpet_83, 20, 6),
 		        brass("Trombones", w::Brass_79, w::Brass_80, 26, 5, -1),
 		        brass("Horns", w::FrenchHorn_41, w::FrenchHorn_77, 32, 4),
 		        brass("Horn Sect", w::FrenchHorn_76, w::Brass_81, 30, 6),
-		        brass("Synth Brs", w::Saw3, w::Saw5, 24, 9),
-		        brass("Poly Brass", w::Saw2, w::Brass_78, 26, 8),
+		        brass("Synth Brs", w::Saw5, w::Saw3, 24, 9),
+		        brass("Poly Brass", w::Brass_78, w::Saw2, 26, 8),
 		        brass("Stab Brass", w::Brass_147, w::Saw4, 14, 6),
 		        brass("Tuba", w::Brass_80, w::FrenchHorn_77, 26, 3, -1),
 		        Patch("Trumpet", Lead,
@@ -127,10 +127,10 @@ namespace factory
 		              {Src(w::WhiteNoiseLoop, 62, adsr(20, 50, 40, 30)), Src(w::Flute, 90, held(26, 34))}),
 		    });
 		const Timbre timbres[] = {
-		    {"Brs", Lead, Family::Brass, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(20, Linear),
-		     Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6)},
-		    {"Horn", Lead, Family::Brass, Src(w::FrenchHorn_41, 88, adsr(30, 56, 84, 34)),
-		     Src(w::FrenchHorn_77, 86, adsr(32, 56, 80, 34)).cents(5)},
+		    {"Brs", Lead, Family::Brass, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(46, Steep),
+		     Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6).velocity(28)},
+		    {"Horn", Lead, Family::Brass, Src(w::FrenchHorn_41, 88, adsr(30, 56, 84, 34)).velocity(28),
+		     Src(w::FrenchHorn_77, 86, adsr(32, 56, 80, 34)).cents(5).velocity(46, Steep)},
 		    {"Reed", Lead, Family::Wind, Src(w::Clarinet_116, 88, adsr(18, 54, 82, 28)),
 		     Src(w::Oboe_118, 84, adsr(20, 54, 78, 28)).cents(4)},
 		};

@@ -15,24 +15,24 @@ namespace factory
 		Patch bass(const char* name, w::Wave body, w::Wave sub, int decay, int sustain = 30)
 		{
 			return Patch(name, Pluck,
-			             {Src(body, 94, adsr(0, decay, sustain, 20)).octave(-1).velocity(30).noVibrato(),
-			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(16).noVibrato()});
+			             {Src(body, 94, adsr(0, decay, sustain, 20)).octave(-1).velocity(42, Steep).noVibrato(),
+			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(28).noVibrato()});
 		}
 
 		// A synth bass: two waves, a snappy decay.
 		Patch synthBass(const char* name, w::Wave a, w::Wave b, int decay, int cents)
 		{
 			return Patch(name, Pluck,
-			             {Src(a, 92, adsr(0, decay, 40, 18)).octave(-1).velocity(28).noVibrato(),
-			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).velocity(16).noVibrato()});
+			             {Src(a, 92, adsr(0, decay, 40, 18)).octave(-1).velocity(42, Steep).noVibrato(),
+			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).velocity(28).noVibrato()});
 		}
 
 		// A lead: wide bend, vibrato from wheel and pressure after a short delay.
 		Patch lead(const char* name, w::Wave a, w::Wave b, int cents, int octaveB = 0)
 		{
 			return Patch(name, Lead,
-			             {Src(a, 90, adsr(8, 54, 86, 28)).velocity(16).cents(-cents),
-			              Src(b, 88, adsr(10, 54, 80, 28)).velocity(12).cents(cents).octave(octaveB)})
+			             {Src(a, 90, adsr(8, 54, 86, 28)).velocity(30).cents(-cents),
+			              Src(b, 88, adsr(10, 54, 80, 28)).velocity(30).cents(cents).octave(octaveB)})
 			    .bendRange(7)
 			    .vibratoDelay(34)
 			    .pressureVibrato(2);

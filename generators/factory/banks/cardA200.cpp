@@ -18,7 +18,7 @@ namespace factory
 			return Patch(
 			    name, Pluck,
 			    {Src(bar, 94, struck(decay, decay - 14)).velocity(32).keyTime(-10),
-			     Src(overtone, 78, struck(decay - 12, decay - 20)).above(overtoneInterval).velocity(38, Steep)});
+			     Src(overtone, 78, struck(decay - 12, decay - 20)).above(overtoneInterval).velocity(44, Steep)});
 		}
 
 		constexpr Interval kTwoOctaves{24, 0}, kOctave{12, 0}, kTwelfth{19, 0}, kFifth{7, 0};
@@ -41,8 +41,8 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(tone, 94, struck(decay, decay - 10)).velocity(30),
-			              Src(w::Sin1st, 82, struck(decay - 6, decay - 12)).above(kBarPartial).velocity(36, Steep),
-			              Src(w::Sin1st, 72, struck(decay - 14, decay - 16)).above(kHighBarPartial).velocity(40, Steep),
+			              Src(w::Sin1st, 82, struck(decay - 6, decay - 12)).above(kBarPartial).velocity(42, Steep),
+			              Src(w::Sin1st, 72, struck(decay - 14, decay - 16)).above(kHighBarPartial).velocity(46, Steep),
 			              Src(w::Sin1st, hum, struck(decay + 6, decay)).octave(-1)});
 		}
 	}
@@ -73,7 +73,7 @@ namespace factory
 		        bell("Bell", w::Bell, 66, 66),
 		        Patch("Chimes", Pluck,
 		              {Src(w::TubeBell_171, 92, struck(66, 56)),
-		               Src(w::Sin1st, 80, struck(60, 52)).above(kBarPartial).velocity(36, Steep)}),
+		               Src(w::Sin1st, 80, struck(60, 52)).above(kBarPartial).velocity(42, Steep)}),
 		        Patch("Temple Bel", Pluck,
 		              {Src(w::OrientalBell_121, 94, struck(70, 60)),
 		               Src(w::OrientalBell_122, 84, struck(64, 56)).above(kBellTierce)}),
@@ -103,9 +103,9 @@ namespace factory
 		    });
 		const Timbre timbres[] = {
 		    {"Vibe", Pluck, Family::Struck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30),
-		     Src(w::Vibe_159, 82, struck(50, 40)).octave(1).velocity(36, Steep)},
+		     Src(w::Vibe_159, 82, struck(50, 40)).octave(1).velocity(42, Steep)},
 		    {"Mrmba", Pluck, Family::Struck, Src(w::Marimba_69, 94, struck(44, 34)),
-		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(36, Steep)},
+		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(42, Steep)},
 		    {"Bells", Pluck, Family::Struck, Src(w::TubeBell_169, 92, struck(64, 54)),
 		     Src(w::Sin1st, 80, struck(60, 52)).above(kBarPartial), -2},
 		    {"Glass", Pluck, Family::Struck, Src(w::Glocken_164, 92, struck(56, 46)),

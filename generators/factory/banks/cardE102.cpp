@@ -15,7 +15,7 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(string, 94, struck(decay, decay - 10)).velocity(32).keyTime(-10),
-			              Src(body, 80, struck(decay + 4, decay - 8)).octave(1).cents(buzzCents).velocity(24)})
+			              Src(body, 86, struck(decay + 4, decay - 8)).octave(1).cents(buzzCents).velocity(44, Steep)})
 			    .bendRange(4);
 		}
 
@@ -148,9 +148,9 @@ namespace factory
 		    });
 		const Timbre timbres[] = {
 		    {"Koto", Pluck, Family::Plucked, Src(w::Koto_124, 94, struck(54, 44)),
-		     Src(w::Koto_175, 82, struck(50, 40)).cents(6)},
+		     Src(w::Koto_175, 82, struck(50, 40)).cents(6).velocity(46, Steep)},
 		    {"Sitar", Pluck, Family::Plucked, Src(w::Sitar_125, 94, struck(60, 48)),
-		     Src(w::Sitar_202, 82, struck(58, 46)).cents(-8)},
+		     Src(w::Sitar_202, 82, struck(58, 46)).cents(-8).velocity(46, Steep)},
 		    {"Steel", Pluck, Family::Struck, Src(w::SteelDrum_129, 94, struck(48, 36)),
 		     Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1), -2},
 		};

@@ -13,9 +13,13 @@ namespace factory
 		// A guitar: the sampled pick into a ringing body; high strings die faster.
 		Patch guitar(const char* name, w::Wave pick, w::Wave body, int decay, int cents = 4)
 		{
-			return Patch(name, Pluck,
-			             {Src(pick, 90, struck(40, 24)).velocity(34).octave(-1),
-			              Src(body, 90, struck(decay, decay - 16)).velocity(28).keyTime(-12).octave(-1).cents(cents)})
+			return Patch(
+			           name, Pluck,
+			           {Src(pick, 90, struck(40, 24)).velocity(30).octave(-1), Src(body, 90, struck(decay, decay - 16))
+			                                                                       .velocity(46, Steep)
+			                                                                       .keyTime(-12)
+			                                                                       .octave(-1)
+			                                                                       .cents(cents)})
 			    .bendRange(5)
 			    .poly2();
 		}
@@ -24,8 +28,8 @@ namespace factory
 		Patch electric(const char* name, w::Wave pick, w::Wave body, int sustain, int bend)
 		{
 			return Patch(name, Pluck,
-			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(30),
-			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(24)})
+			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(44, Steep),
+			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(30)})
 			    .bendRange(bend)
 			    .vibratoDelay(44)
 			    .pressureVibrato(3);
@@ -134,10 +138,10 @@ namespace factory
 		               {Src(w::FGuitarLoop, 86, held(40, 50)), Src(w::StringPad, 84, held(44, 52)).cents(6)}));
 		const Timbre timbres[] = {
 		    {"Nylon", Pluck, Family::Plucked, Src(w::AGuitar_216, 90, struck(40, 24)).octave(-1),
-		     Src(w::AGuitar_52, 90, struck(58, 42)).octave(-1)},
+		     Src(w::AGuitar_52, 90, struck(58, 42)).octave(-1).velocity(46, Steep)},
 		    {"Steel", Pluck, Family::Plucked, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1),
-		     Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1)},
-		    {"Elec", Pluck, Family::Plucked, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1),
+		     Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1).velocity(46, Steep)},
+		    {"Elec", Pluck, Family::Plucked, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1).velocity(46, Steep),
 		     Src(w::Strat_102, 92, adsr(0, 60, 40, 30)).octave(-1)},
 		};
 		for (const Timbre& timbre : timbres)
