@@ -16,8 +16,8 @@ namespace factory
 		constexpr int kCentre = 50;
 		constexpr int kConcertCoarse = 84;   // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
-		constexpr int kHeldVelocityDepth = 8;
-		constexpr int kStruckVelocityDepth = 30;
+		constexpr int kHeldVelocityDepth = 0;
+		constexpr int kStruckVelocityDepth = 36;
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
@@ -405,7 +405,7 @@ namespace factory
 			case Treatment::Bend:
 				a.bends();
 				b.bends();
-				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 50, 10);
+				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 55, 10);
 			case Treatment::Hard:
 				a.velocity(34, Steep).velocityTime(-20).attack(sa.envAttack / 2);
 				b.velocity(36, Steep).velocityTime(-20).attack(sb.envAttack / 2);
@@ -416,7 +416,7 @@ namespace factory
 				// The partner sounds at least an octave below the lead, and heavier.
 				a.bends();
 				b.bends().semitones(std::min(0, sa.coarse - 12 - sb.coarse)).level(sb.envLevel + 8);
-				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-25, 40);
+				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-25, 50);
 			}
 			return Patch(timbre.name, timbre.loudness, {a, b});
 		}

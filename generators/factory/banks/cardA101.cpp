@@ -15,7 +15,7 @@ namespace factory
 		Patch piano(const char* name, w::Wave strike, w::Wave body, int ring, int bodyCents = 3)
 		{
 			return Patch(name, Pluck,
-			             {Src(strike, 92, struck(58, 30)).velocity(30).keyTime(-10),
+			             {Src(strike, 92, struck(58, 30)).velocity(36).keyTime(-10),
 			              Src(body, 84, struck(ring, 32)).velocity(46, Steep).keyTime(-14).cents(bodyCents)});
 		}
 
@@ -24,20 +24,23 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(tine, bell, struck(38, 28)).octave(1).velocity(44, Steep),
-			              Src(body, 90, struck(ring, 34)).velocity(30).keyTime(-10)});
+			              Src(body, 90, struck(ring, 34)).velocity(36).keyTime(-10)});
 		}
 
 		// A plucked keyboard: short, bright, no sustain. `touch` is its velocity response: a clavinet
-		// answers the finger, a harpsichord's quill hardly does.
+		// answers the finger and brightens with it, a harpsichord's quill does not.
 		Patch plucked(const char* name, w::Wave a, w::Wave b, int decay, int touch, int octaveB = 0)
 		{
 			return Patch(name, Pluck,
 			             {Src(a, 90, struck(decay, 18)).velocity(touch).keyTime(-10),
-			              Src(b, 80, struck(decay - 6, 18)).octave(octaveB).velocity(touch + 6, Steep).cents(-4)});
+			              Src(b, 80, struck(decay - 6, 18))
+			                  .octave(octaveB)
+			                  .velocity(touch > 0 ? touch + 12 : 0, Steep)
+			                  .cents(-4)});
 		}
 
-		constexpr int kClavTouch = 30;
-		constexpr int kQuillTouch = 6;
+		constexpr int kClavTouch = 34;
+		constexpr int kQuillTouch = 0;
 		constexpr int kMalletTouch = 24;
 	}
 
@@ -68,8 +71,8 @@ namespace factory
 		               Src(w::Piano1_86, 84, struck(64, 34)).keyTime(-12), Src(w::MelloPad, 70, held(48, 52)),
 		               Src(w::Sin1st, 64, held(40, 50)).octave(-1)}),
 		        Patch("Hammer Pno", Pluck,
-		              {Src(w::PianoNoise, 86, struck(35, 20)).velocity(24),
-		               Src(w::Piano3_88, 92, struck(62, 30)).velocity(14)}),
+		              {Src(w::PianoNoise, 86, struck(35, 20)).velocity(36),
+		               Src(w::Piano3_88, 92, struck(62, 30)).velocity(36)}),
 		        Patch("Toy Piano", Pluck,
 		              {Src(w::Glocken_66, 80, struck(36, 25)).octave(1),
 		               Src(w::Piano1_45, 88, struck(44, 25)).octave(1)}),
@@ -83,16 +86,16 @@ namespace factory
 		        electric("Suitcase", w::Tine_166, w::EPiano2_96, 72, 74),
 		        electric("Wurly", w::Vibe_99, w::EPiano3_155, 58, 72),
 		        Patch("Chorus EP", Pluck,
-		              {Src(w::EPiano1_94, 86, struck(68, 34)).cents(-6).velocity(28),
-		               Src(w::EPiano1_153, 86, struck(68, 34)).cents(7).velocity(28),
-		               Src(w::Tine_67, 72, struck(38, 28)).octave(1).velocity(30, Linear),
+		              {Src(w::EPiano1_94, 86, struck(68, 34)).cents(-6).velocity(36),
+		               Src(w::EPiano1_153, 86, struck(68, 34)).cents(7).velocity(44, Steep),
+		               Src(w::Tine_67, 72, struck(38, 28)).octave(1).velocity(44, Steep),
 		               Src(w::Sin1st, 60, struck(60, 30)).octave(-1)}),
 		        Patch("Tremolo EP", Pluck,
 		              {lowSine(-20), Src(w::EPiano2_48, 90, struck(66, 34)), lowSine(-21),
 		               Src(w::EPiano2_154, 88, struck(66, 34)).cents(5)})
 		            .ringMod12(true)
 		            .ringMod34(true),
-		        Patch("Trem Wurly", Pluck, {lowSine(-18), Src(w::EPiano3_155, 92, struck(60, 30)).velocity(20, Linear)})
+		        Patch("Trem Wurly", Pluck, {lowSine(-18), Src(w::EPiano3_155, 92, struck(60, 30)).velocity(36)})
 		            .ringMod12(true)
 		            .louder(-2),
 		        Patch("Dual Clav", Pluck,
@@ -101,11 +104,11 @@ namespace factory
 		               Src(w::PianoNoise, 60, struck(20, 10)).velocity(36)}),
 		        Patch("FM Piano", Pluck,
 		              {Src(w::Sin1st, 80, struck(50, 30)).octave(2).noVibrato(),
-		               Src(w::Sin1st, 94, struck(62, 32)).velocity(20)})
+		               Src(w::Sin1st, 94, struck(62, 32)).velocity(36)})
 		            .ringMod12(),
 		        Patch("Glass EP", Pluck,
-		              {Src(w::Sin4th, 74, struck(40, 30)).octave(1).velocity(30),
-		               Src(w::EPiano1_47, 90, struck(64, 34)).velocity(28),
+		              {Src(w::Sin4th, 74, struck(40, 30)).octave(1).velocity(36),
+		               Src(w::EPiano1_47, 90, struck(64, 34)).velocity(36),
 		               Src(w::Tine_168, 66, struck(34, 28)).octave(2), Src(w::Sin1st, 70, struck(60, 32))}),
 
 		        plucked("Clavi", w::Clavi_50, w::Clavi_97, 44, kClavTouch),
@@ -118,8 +121,9 @@ namespace factory
 		        plucked("Spinet", w::Harpsichord_98, w::Saw12, 48, kQuillTouch, 1),
 		        plucked("Celeste", w::Tine_167, w::Sin2nd, 50, kMalletTouch, 1),
 		        plucked("Music Box", w::Glocken_165, w::Sin3rd, 52, kMalletTouch, 1),
-		        Patch("Clav+EP", Pluck,
-		              {Src(w::Clavi_50, 86, struck(40, 20)).velocity(20), Src(w::EPiano1_47, 86, struck(64, 32))}),
+		        Patch(
+		            "Clav+EP", Pluck,
+		            {Src(w::Clavi_50, 86, struck(40, 20)).velocity(44, Steep), Src(w::EPiano1_47, 86, struck(64, 32))}),
 		        Patch("Harpsi 8+4", Pluck,
 		              {Src(w::Harpsichord_98, 86, struck(52, 18)),
 		               Src(w::Harpsichord_157, 80, struck(48, 18)).octave(1),
@@ -127,22 +131,22 @@ namespace factory
 		               Src(w::PianoNoise, 64, struck(20, 10)).velocity(36)}),
 
 		        Patch("Synth Pno", Pluck,
-		              {Src(w::Saw5, 86, struck(48, 30)).velocity(20), Src(w::Square2, 80, struck(54, 30)).cents(7)}),
+		              {Src(w::Saw5, 86, struck(48, 30)).velocity(36), Src(w::Square2, 80, struck(54, 30)).cents(7)}),
 		        Patch("Digi Keys", Pluck,
 		              {Src(w::Synth1_185, 88, struck(58, 30)), Src(w::Sin1st, 84, struck(64, 30)).octave(-1)}),
 		        Patch("Poly Keys", Pluck,
 		              {Src(w::Saw3, 82, adsr(10, 50, 40, 34)).cents(-5),
 		               Src(w::Saw3, 82, adsr(10, 50, 40, 34)).cents(5)}),
 		        Patch("Pluck Keys", Pluck,
-		              {Src(w::Square3, 88, struck(40, 26)).velocity(18),
+		              {Src(w::Square3, 88, struck(40, 26)).velocity(36),
 		               Src(w::Triangle, 86, struck(56, 30)).octave(-1)}),
 		        Patch("Vibe Keys", Pluck,
-		              {Src(w::Vibe_51, 90, struck(62, 40)).velocity(28), Src(w::EPiano1_47, 80, struck(64, 34))})
+		              {Src(w::Vibe_51, 90, struck(62, 40)).velocity(36), Src(w::EPiano1_47, 80, struck(64, 34))})
 		            .lfo(36)
 		            .vibratoDelay(60)
 		            .louder(-2),
 		        Patch("Tine Bell", Pluck,
-		              {Src(w::Tine_67, 92, struck(58, 40)).velocity(28), Src(w::Bell, 76, struck(48, 40)).octave(1)}),
+		              {Src(w::Tine_67, 92, struck(58, 40)).velocity(36), Src(w::Bell, 76, struck(48, 40)).octave(1)}),
 		        Patch("Air Piano", Pluck,
 		              {Src(w::Piano, 90, struck(58, 40)).velocity(36), Src(w::Piano1_86, 82, struck(66, 40)),
 		               Src(w::WhiteNoiseLoop, 50, adsr(30, 40, 10, 30)).velocity(-10),
@@ -151,7 +155,7 @@ namespace factory
 		              {Src(w::Piano, 86, struck(56, 32)).velocity(24, Steep),
 		               Src(w::Piano1_45, 92, struck(66, 34)).cents(2)}),
 		        Patch("Hard Grand", Pluck,
-		              {Src(w::Piano, 96, struck(60, 30)).velocity(10), Src(w::Piano3_90, 88, struck(60, 32)).cents(4)}),
+		              {Src(w::Piano, 96, struck(60, 30)).velocity(0), Src(w::Piano3_90, 88, struck(60, 32)).cents(4)}),
 		        Patch("Octave Pno", Pluck,
 		              {Src(w::Piano, 90, struck(58, 30)).velocity(36), Src(w::Piano1_86, 84, struck(64, 32)),
 		               Src(w::Piano, 80, struck(54, 30)).velocity(36).octave(1),
@@ -162,14 +166,14 @@ namespace factory
 		               Src(w::Piano, 90, struck(58, 30)).velocity(36).cents(4),
 		               Src(w::Piano2_89, 84, struck(66, 32)).cents(3)}),
 		        Patch("Stage EP", Pluck,
-		              {Src(w::EPiano3_49, 92, struck(64, 32)).velocity(22, Linear),
+		              {Src(w::EPiano3_49, 92, struck(64, 32)).velocity(36),
 		               Src(w::Tine_67, 76, struck(40, 28)).octave(1)}),
 		        Patch("Smooth EP", Pluck, {Src(w::EPiano1_47, 92, struck(70, 38)), Src(w::Sin1st, 76, struck(66, 38))})
 		            .louder(-4),
 		        Patch("Harp Piano", Pluck, {Src(w::Harp_68, 88, struck(56, 36)), Src(w::Piano1_86, 84, struck(62, 34))})
 		            .louder(-2),
 		        Patch("Pianet", Pluck,
-		              {Src(w::EPiano3_155, 92, struck(46, 20)).velocity(18), Src(w::Clavi_50, 70, struck(36, 18))}),
+		              {Src(w::EPiano3_155, 92, struck(46, 20)).velocity(36), Src(w::Clavi_50, 70, struck(36, 18))}),
 		        Patch("Keys Split", Pluck,
 		              {Src(w::Piano, 90, struck(58, 30)).velocity(36).keyLevel(-20),
 		               Src(w::EPiano1_47, 88, struck(64, 32)).keyLevel(20)})
@@ -179,7 +183,8 @@ namespace factory
 		               Src(w::Piano, 96, struck(58, 30)).velocity(36, Linear)})
 		            .louder(3),
 		        Patch("Steel Keys", Pluck,
-		              {Src(w::SteelDrum_129, 86, struck(48, 30)), Src(w::EPiano1_94, 86, struck(62, 32))})
+		              {Src(w::SteelDrum_129, 86, struck(48, 30)).velocity(44, Steep),
+		               Src(w::EPiano1_94, 86, struck(62, 32))})
 		            .louder(-2),
 		        Patch("Pad Piano", Pluck,
 		              {Src(w::Piano, 90, struck(58, 30)).velocity(36), Src(w::Piano1_86, 82, struck(64, 32)),

@@ -14,10 +14,10 @@ namespace factory
 		Patch ensemble(const char* name, w::Wave body, w::Wave second, int attack, int release, int spread)
 		{
 			return Patch(name, Pad,
-			             {Src(w::StringAttack, 76, struck(34, 20)).velocity(20),
-			              Src(body, 86, held(attack, release)).cents(-spread).velocity(10),
-			              Src(second, 84, held(attack + 2, release)).cents(spread).velocity(10),
-			              Src(w::StringLoop, 74, held(attack + 4, release)).velocity(6)});
+			             {Src(w::StringAttack, 76, struck(34, 20)).velocity(36),
+			              Src(body, 86, held(attack, release)).cents(-spread).velocity(0),
+			              Src(second, 84, held(attack + 2, release)).cents(spread).velocity(0),
+			              Src(w::StringLoop, 74, held(attack + 4, release)).velocity(0)});
 		}
 
 		// A solo string: the sampled bow bites first, then the string's tone swells in; vibrato
@@ -26,7 +26,7 @@ namespace factory
 		{
 			return Patch(name, Lead,
 			             {Src(w::BowedString, 84, adsr(12, 40, 0, 30)).octave(octave).velocity(42, Steep),
-			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(30)})
+			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(36)})
 			    .vibratoDelay(38)
 			    .pressureVibrato(2);
 		}
@@ -35,8 +35,8 @@ namespace factory
 		Patch pad(const char* name, w::Wave a, w::Wave b, int attack, int release, int cents = 7, int octaveB = 0)
 		{
 			return Patch(name, Pad,
-			             {Src(a, 88, held(attack, release)).cents(-cents).velocity(6),
-			              Src(b, 86, held(attack + 4, release)).cents(cents).octave(octaveB).velocity(6)});
+			             {Src(a, 88, held(attack, release)).cents(-cents).velocity(0),
+			              Src(b, 86, held(attack + 4, release)).cents(cents).octave(octaveB).velocity(0)});
 		}
 	}
 
@@ -63,7 +63,7 @@ namespace factory
 		        bowed("Cello", w::String_43, -1, 30),
 		        bowed("Contrabass", w::String_42, -2, 32),
 		        Patch("Str Stab", Pluck,
-		              {Src(w::StringAttack, 92, struck(40, 24)), Src(w::String_85, 90, struck(46, 28)).velocity(30)}),
+		              {Src(w::StringAttack, 92, struck(40, 24)), Src(w::String_85, 90, struck(46, 28)).velocity(36)}),
 		        Patch("Str Swell", Pad,
 		              {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20),
 		               Src(w::String_85, 86, held(60, 54)).cents(8)}),
@@ -72,16 +72,16 @@ namespace factory
 		               Src(w::VoiceLoop, 78, held(46, 50)), Src(w::Voice1, 72, held(48, 50)).cents(4)}),
 		        Patch("Str+Brass", Pad,
 		              {Src(w::String_42, 88, held(34, 44)), Src(w::String_85, 84, held(36, 44)).cents(6),
-		               Src(w::Brass_78, 80, held(30, 36)).velocity(20), Src(w::FrenchHorn_76, 78, held(34, 38))}),
+		               Src(w::Brass_78, 80, held(30, 36)), Src(w::FrenchHorn_76, 78, held(34, 38))}),
 		    });
 		bank.add(Family::Plucked, {
 		                              Patch("Pizzicato", Pluck,
-		                                    {Src(w::Pizzicato, 96, struck(44, 26)).velocity(34),
-		                                     Src(w::String_42, 74, struck(36, 24)).velocity(24)}),
+		                                    {Src(w::Pizzicato, 96, struck(44, 26)).velocity(36),
+		                                     Src(w::String_42, 74, struck(36, 24)).velocity(36)}),
 		                              Patch("Pizz Oct", Pluck,
-		                                    {Src(w::Pizzicato, 94, struck(44, 26)).velocity(34),
-		                                     Src(w::String_42, 74, struck(36, 24)).velocity(30),
-		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(34),
+		                                    {Src(w::Pizzicato, 94, struck(44, 26)).velocity(36),
+		                                     Src(w::String_42, 74, struck(36, 24)).velocity(36),
+		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(36),
 		                                     Src(w::String_43, 70, struck(34, 24)).octave(1).velocity(44, Steep)}),
 		                          });
 		bank.add(Family::Choir, pad("Choir Pad", w::Voice1, w::Voice2, 44, 52, 6));

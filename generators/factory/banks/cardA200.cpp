@@ -17,7 +17,7 @@ namespace factory
 		{
 			return Patch(
 			    name, Pluck,
-			    {Src(bar, 94, struck(decay, decay - 14)).velocity(32).keyTime(-10),
+			    {Src(bar, 94, struck(decay, decay - 14)).velocity(36).keyTime(-10),
 			     Src(overtone, 78, struck(decay - 12, decay - 20)).above(overtoneInterval).velocity(44, Steep)});
 		}
 
@@ -29,8 +29,8 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(w::Sin1st, 100, struck(decay, decay - 6)).noVibrato(),
-			              Src(w::Sin1st, 96, struck(decay, decay - 6)).above(partial).velocity(30),
-			              Src(hum, 82, struck(decay + 6, decay)).velocity(20),
+			              Src(w::Sin1st, 96, struck(decay, decay - 6)).above(partial).velocity(36),
+			              Src(hum, 82, struck(decay + 6, decay)).velocity(36),
 			              Src(w::Sin1st, 74, struck(decay + 8, decay)).octave(-1)})
 			    .ringMod12();
 		}
@@ -40,7 +40,7 @@ namespace factory
 		Patch bell(const char* name, w::Wave tone, int decay, int hum)
 		{
 			return Patch(name, Pluck,
-			             {Src(tone, 94, struck(decay, decay - 10)).velocity(30),
+			             {Src(tone, 94, struck(decay, decay - 10)).velocity(36),
 			              Src(w::Sin1st, 82, struck(decay - 6, decay - 12)).above(kBarPartial).velocity(42, Steep),
 			              Src(w::Sin1st, 72, struck(decay - 14, decay - 16)).above(kHighBarPartial).velocity(46, Steep),
 			              Src(w::Sin1st, hum, struck(decay + 6, decay)).octave(-1)});
@@ -88,7 +88,7 @@ namespace factory
 		              {Src(w::Sin4th, 88, struck(60, 52)).octave(1), Src(w::Glocken_164, 88, struck(56, 48)).cents(8),
 		               Src(w::Sin1st, 72, struck(50, 44)).octave(1).above(kHighBarPartial),
 		               Src(w::Bell, 80, struck(62, 52))}),
-		        Patch("Vibe Trem", Pluck, {lowSine(-18), Src(w::Vibe_51, 94, struck(60, 46)).velocity(30)})
+		        Patch("Vibe Trem", Pluck, {lowSine(-18), Src(w::Vibe_51, 94, struck(60, 46)).velocity(36)})
 		            .ringMod12(true),
 		        Patch("Mallet Pad", Pad, {Src(w::Vibe_99, 90, struck(58, 46)), Src(w::MelloPad, 82, held(46, 52))}),
 		        Patch("Bell Pad", Pad,
@@ -102,7 +102,7 @@ namespace factory
 		        ringBell("Bowl", {14, -30}, 74, w::OrientalBell_121),
 		    });
 		const Timbre timbres[] = {
-		    {"Vibe", Pluck, Family::Struck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(30),
+		    {"Vibe", Pluck, Family::Struck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(36),
 		     Src(w::Vibe_159, 82, struck(50, 40)).octave(1).velocity(42, Steep)},
 		    {"Mrmba", Pluck, Family::Struck, Src(w::Marimba_69, 94, struck(44, 34)),
 		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(42, Steep)},

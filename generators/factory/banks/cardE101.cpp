@@ -40,7 +40,7 @@ namespace factory
 		{
 			return Patch(name, Hit,
 			             {Src(hit, 94, struck(decay, decay - 6)).velocity(36).noVibrato(),
-			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(32).noVibrato()});
+			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(36).noVibrato()});
 		}
 	}
 
@@ -81,7 +81,7 @@ namespace factory
 		                                  Src(w::AcSnare, 92, struck(36, 30)).fixed(66).keyLevel(50)})
 		                               .keyCurve(4),
 		                           Patch("Shaker", Hit,
-		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(34),
+		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(36),
 		                                  Src(w::HHat, 80, struck(24, 18)).asRecorded()}),
 		                       });
 		bank.add(
@@ -154,8 +154,8 @@ namespace factory
 		            .ringMod12(),
 		    });
 		const Timbre timbres[] = {
-		    {"Tom", Hit, Family::Drum, Src(w::AcTom, 92, struck(44, 38)).velocity(26),
-		     Src(w::ETom_126, 86, struck(42, 36)).semitones(-3).velocity(26)},
+		    {"Tom", Hit, Family::Drum, Src(w::AcTom, 92, struck(44, 38)).velocity(36),
+		     Src(w::ETom_126, 86, struck(42, 36)).semitones(-3).velocity(36)},
 		    {"Noise", Pad, Family::Effect, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::Saw13, 70, held(40, 50))},
 		    {"Zap", Hit, Family::Effect, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
 		     Src(w::Square3, 82, struck(30, 20)).octave(1), -3},

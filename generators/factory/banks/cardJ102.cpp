@@ -15,7 +15,7 @@ namespace factory
 		{
 			return Patch(
 			           name, Pluck,
-			           {Src(pick, 90, struck(40, 24)).velocity(30).octave(-1), Src(body, 90, struck(decay, decay - 16))
+			           {Src(pick, 90, struck(40, 24)).velocity(36).octave(-1), Src(body, 90, struck(decay, decay - 16))
 			                                                                       .velocity(46, Steep)
 			                                                                       .keyTime(-12)
 			                                                                       .octave(-1)
@@ -29,7 +29,7 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(44, Steep),
-			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(30)})
+			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(36)})
 			    .bendRange(bend)
 			    .vibratoDelay(44)
 			    .pressureVibrato(3);
@@ -90,11 +90,11 @@ namespace factory
 		            .vibratoDelay(50),
 		        Patch(
 		            "Harp", Pluck,
-		            {Src(w::Harp_68, 94, struck(62, 52)).velocity(20), Src(w::Harp_174, 80, struck(58, 50)).octave(1)})
+		            {Src(w::Harp_68, 94, struck(62, 52)).velocity(36), Src(w::Harp_174, 80, struck(58, 50)).octave(1)})
 		            .louder(-2),
 		        Patch("Concert Hp", Pluck,
-		              {Src(w::Harp_200, 94, struck(64, 56)).velocity(30),
-		               Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(24)})
+		              {Src(w::Harp_200, 94, struck(64, 56)).velocity(36),
+		               Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(36)})
 		            .louder(-3),
 		        Patch(
 		            "Harp Gliss", Pluck,
@@ -124,15 +124,16 @@ namespace factory
 		                               .solo()
 		                               .bendRange(12),
 		                       });
-		bank.add(Family::Bass, {
-		                           Patch("Bass Gtr", Pluck,
-		                                 {Src(w::PullBass_219, 94, adsr(0, 52, 30, 20)).octave(-1).noVibrato(),
-		                                  Src(w::PickBass_58, 86, adsr(0, 50, 30, 20)).octave(-2).noVibrato()}),
-		                           Patch("Fretless", Pluck,
-		                                 {Src(w::Fretless_61, 94, adsr(0, 58, 50, 22)).octave(-1),
-		                                  Src(w::Fretless_111, 84, adsr(0, 60, 50, 22)).octave(-2)})
-		                               .bendRange(12),
-		                       });
+		bank.add(Family::Bass,
+		         {
+		             Patch("Bass Gtr", Pluck,
+		                   {Src(w::PullBass_219, 94, adsr(0, 52, 30, 20)).octave(-1).noVibrato(),
+		                    Src(w::PickBass_58, 86, adsr(0, 50, 30, 20)).octave(-2).noVibrato().velocity(42, Steep)}),
+		             Patch("Fretless", Pluck,
+		                   {Src(w::Fretless_61, 94, adsr(0, 58, 50, 22)).octave(-1),
+		                    Src(w::Fretless_111, 84, adsr(0, 60, 50, 22)).octave(-2)})
+		                 .bendRange(12),
+		         });
 		bank.add(Family::Pad,
 		         Patch("Gtr Pad", Pad,
 		               {Src(w::FGuitarLoop, 86, held(40, 50)), Src(w::StringPad, 84, held(44, 52)).cents(6)}));
