@@ -37,6 +37,16 @@ namespace factory
 			                             : std::max(source.envAttack, kSoftMallet);
 		}
 
+		// A struck source strikes at once, and hard notes sooner still; a sustained one still swells,
+		// a little sooner on hard notes.
+		int hardAttack(const velklib::SingleSource& source)
+		{
+			constexpr int kSwell = 44; // 0.46 s
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) : source.envAttack / 2;
+		}
+
+		int hardTime(const velklib::SingleSource& source) { return source.envSustain > 0 ? -8 : -20; }
+
 		// Slow at first and fast towards the top of the keyboard (shown 2): the key scaling curve of
 		// a single whose sources fade out before they would alias, unless its designer chose one.
 		constexpr int kTopFadeCurve = 1;
@@ -407,15 +417,15 @@ namespace factory
 				b.bends();
 				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 55, 10);
 			case Treatment::Hard:
-				a.velocity(34, Steep).velocityTime(-20).attack(sa.envAttack / 2);
-				b.velocity(36, Steep).velocityTime(-20).attack(sb.envAttack / 2);
+				a.velocity(34, Steep).velocityTime(hardTime(sa)).attack(hardAttack(sa));
+				b.velocity(36, Steep).velocityTime(hardTime(sb)).attack(hardAttack(sb));
 				if (sb.keyTrack)
 					b.octave(1);
 				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
 			case Treatment::Mono:
-				// The partner sounds at least an octave below the lead, and heavier.
+				// A partner at or above the lead drops an octave, and sounds heavier.
 				a.bends();
-				b.bends().semitones(std::min(0, sa.coarse - 12 - sb.coarse)).level(sb.envLevel + 8);
+				b.bends().octave(sb.coarse >= sa.coarse ? -1 : 0).level(sb.envLevel + 8);
 				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-25, 50);
 			}
 			return Patch(timbre.name, timbre.loudness, {a, b});

@@ -201,7 +201,7 @@ namespace factory
 		Echo,   // a quieter copy a quarter second later: " Echo"
 		Bend,   // every note scoops up three semitones: " Bend"
 		Hard,   // brighter, its partner an octave up (when it follows the key), which hard notes bring out: " Hard"
-		Mono,   // one voice, notes glide in from two semitones below, its partner heavier an octave down: " Mono"
+		Mono,   // one voice, notes glide in from two semitones below, its partner heavier and lower: " Mono"
 	};
 
 	Patch treat(const Timbre& timbre, Treatment treatment);

@@ -110,6 +110,7 @@ TEST(LibraryVariety, TreatmentsDifferFromTheirTimbre)
 	}
 }
 
+// Strings, pads and choirs swell in: none reaches its full level within 50 ms.
 TEST(LibraryVariety, StringsPadsAndChoirsSwellIn)
 {
 	int slow = 0, quick = 0, swells = 0;
@@ -121,6 +122,7 @@ TEST(LibraryVariety, StringsPadsAndChoirsSwellIn)
 		{
 			++swells;
 			quick += rise <= 0.05;
+			EXPECT_GT(rise, 0.05) << single.display << " reaches its full level at once";
 		}
 	}
 	std::printf("%d singles take longer than 200 ms to reach full level; %d of %zd strings, pads and choirs reach it "

@@ -146,7 +146,8 @@ namespace factory
 		            .vibratoDelay(60)
 		            .louder(-2),
 		        Patch("Tine Bell", Pluck,
-		              {Src(w::Tine_67, 92, struck(58, 40)).velocity(36), Src(w::Bell, 76, struck(48, 40)).octave(1)}),
+		              {Src(w::Tine_67, 92, struck(58, 40)).velocity(36),
+		               Src(w::Sin1st, 76, struck(48, 40)).above(kBarPartial).velocity(44, Steep)}),
 		        Patch("Air Piano", Pluck,
 		              {Src(w::Piano, 90, struck(58, 40)).velocity(36), Src(w::Piano1_86, 82, struck(66, 40)),
 		               Src(w::WhiteNoiseLoop, 50, adsr(30, 40, 10, 30)).velocity(-10),
@@ -194,11 +195,12 @@ namespace factory
 		                              {Src(w::DrawBar1, 84, held(12, 20)), Src(w::EPiano1_47, 80, struck(60, 30))}));
 		bank.add(Family::Pad,
 		         {
-		             Patch("EP Pad", Pad,
-		                   {Src(w::EPiano1_47, 88, struck(66, 40)), Src(w::MelloPad, 76, held(46, 50)).cents(6)}),
 		             Patch("Ghost Keys", Pad,
 		                   {Src(w::EPiano2_48, 84, adsr(34, 60, 40, 50)), Src(w::Voice1, 66, held(48, 52)).cents(5)}),
 		         });
+		bank.add(Family::Keys,
+		         Patch("EP Pad", Pad,
+		               {Src(w::EPiano1_47, 88, struck(66, 40)), Src(w::MelloPad, 76, held(46, 50)).cents(6)}));
 
 		bank.split("Bass|Grand", Part("Funk Clav").transpose(-12), Part("Grand"), C3);
 		bank.split("Bass|EP", Part("Muted Clav").transpose(-12), Part("E.Piano"), C3);

@@ -25,7 +25,7 @@ namespace factory
 		Patch bowed(const char* name, w::Wave tone, int octave, int attack)
 		{
 			return Patch(name, Lead,
-			             {Src(w::BowedString, 84, adsr(12, 40, 0, 30)).octave(octave).velocity(42, Steep),
+			             {Src(w::BowedString, 74, adsr(12, 40, 0, 30)).octave(octave).velocity(42, Steep),
 			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(36)})
 			    .vibratoDelay(38)
 			    .pressureVibrato(2);
@@ -43,38 +43,38 @@ namespace factory
 	Bank cardA102()
 	{
 		Bank bank;
-		bank.add(
-		    Family::Strings,
-		    {
-		        ensemble("Strings", w::String_42, w::String_43, 34, 44, 6),
-		        ensemble("Slow Str", w::String_42, w::String_85, 50, 52, 7),
-		        ensemble("Fast Str", w::String_43, w::String_85, 22, 36, 5),
-		        ensemble("Chamber", w::Violin, w::String_42, 32, 40, 4),
-		        ensemble("Big Str", w::String_85, w::Orchestra, 38, 50, 9),
-		        ensemble("Warm Str", w::StringPad, w::String_43, 40, 48, 6),
-		        Patch("Tremolo", Pad,
-		              {lowSine(-16), Src(w::String_42, 90, held(28, 40)).cents(-5), lowSine(-15),
-		               Src(w::String_43, 88, held(30, 40)).cents(5)})
-		            .ringMod12(true)
-		            .ringMod34(true),
-		        ensemble("Orchestra", w::Orchestra, w::String_85, 36, 48, 8),
-		        bowed("Violin", w::Violin, 0, 30),
-		        bowed("Viola", w::String_85, 0, 32),
-		        bowed("Cello", w::String_43, -1, 30),
-		        bowed("Contrabass", w::String_42, -2, 32),
-		        Patch("Str Stab", Pluck,
-		              {Src(w::StringAttack, 92, struck(40, 24)), Src(w::String_85, 90, struck(46, 28)).velocity(36)}),
-		        Patch("Str Swell", Pad,
-		              {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20),
-		               Src(w::String_85, 86, held(60, 54)).cents(8)}),
-		        Patch("Str+Voice", Pad,
-		              {Src(w::String_42, 86, held(38, 46)).cents(-6), Src(w::String_43, 84, held(40, 46)).cents(6),
-		               Src(w::VoiceLoop, 78, held(46, 50)), Src(w::Voice1, 72, held(48, 50)).cents(4)}),
-		        Patch("Str+Brass", Pad,
-		              {Src(w::String_42, 88, held(34, 44)), Src(w::String_85, 84, held(36, 44)).cents(6),
-		               Src(w::Brass_78, 80, held(30, 36)), Src(w::FrenchHorn_76, 78, held(34, 38))}),
-		    });
+		bank.add(Family::Strings,
+		         {
+		             ensemble("Strings", w::String_42, w::String_43, 38, 44, 6),
+		             ensemble("Slow Str", w::String_42, w::String_85, 50, 52, 7),
+		             ensemble("Fast Str", w::String_43, w::String_85, 34, 36, 5),
+		             ensemble("Chamber", w::Violin, w::String_42, 32, 40, 4),
+		             ensemble("Big Str", w::String_85, w::Orchestra, 38, 50, 9),
+		             ensemble("Warm Str", w::StringPad, w::String_43, 40, 48, 6),
+		             Patch("Tremolo", Pad,
+		                   {lowSine(-16), Src(w::String_42, 90, held(28, 40)).cents(-5), lowSine(-15),
+		                    Src(w::String_43, 88, held(30, 40)).cents(5)})
+		                 .ringMod12(true)
+		                 .ringMod34(true),
+		             ensemble("Orchestra", w::Orchestra, w::String_85, 36, 48, 8),
+		             bowed("Violin", w::Violin, 0, 36),
+		             bowed("Viola", w::String_85, 0, 38),
+		             bowed("Cello", w::String_43, -1, 38),
+		             bowed("Contrabass", w::String_42, -2, 40),
+		             Patch("Str Swell", Pad,
+		                   {Src(w::String_42, 88, held(56, 52)).pressureLevel(-20),
+		                    Src(w::String_85, 86, held(60, 54)).cents(8)}),
+		             Patch("Str+Voice", Pad,
+		                   {Src(w::String_42, 86, held(38, 46)).cents(-6), Src(w::String_43, 84, held(40, 46)).cents(6),
+		                    Src(w::VoiceLoop, 78, held(46, 50)), Src(w::Voice1, 72, held(48, 50)).cents(4)}),
+		             Patch("Str+Brass", Pad,
+		                   {Src(w::String_42, 88, held(34, 44)), Src(w::String_85, 84, held(36, 44)).cents(6),
+		                    Src(w::Brass_78, 80, held(30, 36)), Src(w::FrenchHorn_76, 78, held(34, 38))}),
+		         });
 		bank.add(Family::Plucked, {
+		                              Patch("Str Stab", Pluck,
+		                                    {Src(w::StringAttack, 92, struck(40, 24)),
+		                                     Src(w::String_85, 90, struck(46, 28)).velocity(36)}),
 		                              Patch("Pizzicato", Pluck,
 		                                    {Src(w::Pizzicato, 96, struck(44, 26)).velocity(36),
 		                                     Src(w::String_42, 74, struck(36, 24)).velocity(36)}),

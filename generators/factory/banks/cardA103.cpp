@@ -42,7 +42,8 @@ namespace factory
 		        brass("Brass Fall", w::Brass_79, w::Brass_148, 20, 6),
 		        brass("Trumpets", w::Trumpet_82, w::Trumpet_83, 20, 6),
 		        brass("Trombones", w::Brass_79, w::Brass_80, 26, 5, -1),
-		        brass("Horns", w::FrenchHorn_41, w::FrenchHorn_77, 32, 4),
+		        // Horns turn brassy when they are blown hard.
+		        brass("Horns", w::FrenchHorn_41, w::Brass_81, 32, 4),
 		        brass("Horn Sect", w::FrenchHorn_76, w::Brass_81, 30, 6),
 		        brass("Synth Brs", w::Saw5, w::Saw3, 24, 9),
 		        brass("Poly Brass", w::Brass_78, w::Saw2, 26, 8),
@@ -130,7 +131,7 @@ namespace factory
 		    {"Brs", Lead, Family::Brass, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(46, Steep),
 		     Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6).velocity(36)},
 		    {"Horn", Lead, Family::Brass, Src(w::FrenchHorn_41, 88, adsr(30, 56, 84, 34)).velocity(36),
-		     Src(w::FrenchHorn_77, 86, adsr(32, 56, 80, 34)).cents(5).velocity(46, Steep)},
+		     Src(w::Brass_79, 86, adsr(32, 56, 80, 34)).cents(5).velocity(46, Steep)},
 		    {"Reed", Lead, Family::Wind, Src(w::Clarinet_116, 88, adsr(18, 54, 82, 28)),
 		     Src(w::Oboe_118, 84, adsr(20, 54, 78, 28)).cents(4)},
 		};

@@ -105,6 +105,10 @@ namespace factory
 		             Patch("Org Pad", Pad,
 		                   {Src(w::DrawBar2, 86, held(40, 50)), Src(w::StringPad, 82, held(44, 50)).cents(6)}),
 		         });
+		bank.add(Family::Lead, Patch("Scat Voice", Lead,
+		                             {Src(w::Voice, 92, struck(44, 24)).velocity(36),
+		                              Src(w::Voice1, 84, adsr(8, 50, 60, 26)).velocity(36)})
+		                           .autoBend(-20, 24));
 		bank.add(
 		    Family::Choir,
 		    {
@@ -115,13 +119,9 @@ namespace factory
 		        choir("Girls", w::Voice2, w::Voice1, 34, 1),
 		        choir("Heaven", w::VoiceLoop, w::Sin2nd, 52),
 		        choir("Chant", w::Voice1, w::Voice1, 30, -1),
-		        Patch("Vox Humana", Pad, {Src(w::Voice2, 88, held(30, 40)), Src(w::PipeOrgan2, 82, held(30, 40))})
+		        Patch("Vox Humana", Pad, {Src(w::Voice2, 88, held(38, 40)), Src(w::PipeOrgan2, 82, held(38, 40))})
 		            .vibrato(20)
 		            .lfo(20),
-		        Patch("Scat Voice", Lead,
-		              {Src(w::Voice, 92, struck(44, 24)).velocity(36),
-		               Src(w::Voice1, 84, adsr(8, 50, 60, 26)).velocity(36)})
-		            .autoBend(-20, 24),
 		        Patch("Whisper", Pad, {Src(w::WhiteNoiseLoop, 64, held(34, 44)), Src(w::VoiceLoop, 88, held(40, 46))}),
 		        Patch("Choir+Org", Pad,
 		              {Src(w::Voice1, 86, held(38, 48)), Src(w::Voice2, 84, held(40, 48)).cents(5),

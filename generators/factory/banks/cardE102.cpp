@@ -39,6 +39,9 @@ namespace factory
 		Bank bank;
 		bank.add(Family::Plucked,
 		         {
+		             Patch("Tanpura", Pad,
+		                   {Src(w::Sitar_202, 90, adsr(0, 70, 60, 50)).fixed(48),
+		                    Src(w::Sitar_177, 84, adsr(0, 70, 60, 50)).fixed(43)}),
 		             lute("Koto", w::Koto_124, w::Koto_175, 54, 4),
 		             lute("Koto 2", w::Koto_201, w::Koto_124, 50, -6),
 		             lute("Sitar", w::Sitar_125, w::Sitar_176, 60, 12),
@@ -93,9 +96,6 @@ namespace factory
 		                          Patch("Drone", Pad,
 		                                {Src(w::Sitar_176, 86, held(30, 50)).fixed(48),
 		                                 Src(w::Sitar_125, 84, held(34, 50)).fixed(55)}),
-		                          Patch("Tanpura", Pad,
-		                                {Src(w::Sitar_202, 90, adsr(0, 70, 60, 50)).fixed(48),
-		                                 Src(w::Sitar_177, 84, adsr(0, 70, 60, 50)).fixed(43)}),
 		                      });
 		bank.add(Family::Struck, {
 		                             Patch("Angklung", Pluck,
@@ -142,7 +142,7 @@ namespace factory
 		            .vibratoDelay(30)
 		            .pressureVibrato(3),
 		        Patch("Sarangi", Lead,
-		              {Src(w::Violin, 90, held(28, 34)), Src(w::Sitar_125, 76, struck(60, 40)).cents(10)})
+		              {Src(w::Violin, 90, held(38, 34)), Src(w::Sitar_125, 76, struck(60, 40)).cents(10).velocity(0)})
 		            .solo()
 		            .pressureVibrato(3),
 		    });

@@ -22,7 +22,8 @@ namespace factory
 		Patch evolving(const char* name, w::Wave first, w::Wave later, int delay, int attack)
 		{
 			return Patch(name, Pad,
-			             {Src(first, 88, adsr(attack, 70, 50, 56)), Src(first, 84, adsr(attack, 70, 50, 56)).cents(9),
+			             {Src(first, 88, adsr(attack + 6, 70, 50, 56)),
+			              Src(first, 84, adsr(attack + 6, 70, 50, 56)).cents(9),
 			              Src(later, 86, held(attack + 10, 60)).delay(delay),
 			              Src(later, 82, held(attack + 10, 60)).delay(delay).octave(1)});
 		}
@@ -93,7 +94,7 @@ namespace factory
 		            .vibrato(24),
 		        Patch(
 		            "Gated Pad", Pad,
-		            {lowSine(-8), Src(w::Saw5, 90, held(20, 40)), lowSine(-8), Src(w::Saw7, 88, held(20, 40)).cents(8)})
+		            {lowSine(-8), Src(w::Saw5, 90, held(36, 40)), lowSine(-8), Src(w::Saw7, 88, held(36, 40)).cents(8)})
 		            .ringMod12(true)
 		            .ringMod34(true),
 		        Patch("Spectrum", Pad,

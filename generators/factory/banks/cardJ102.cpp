@@ -48,7 +48,11 @@ namespace factory
 		        guitar("Folk Gtr", w::FGuitar_217, w::FGuitar_54, 58, 6),
 		        guitar("Jumbo", w::FGuitar_217, w::FGuitar_101, 62, 3),
 		        guitar("Gtr Loop", w::FGuitarLoop, w::FGuitar_53, 56),
-		        guitar("Rev Guitar", w::FGuitarRev, w::FGuitar_54, 58),
+		        // A guitar chord played backwards: it swells in over 0.4 s and stops.
+		        Patch("Rev Guitar", Pluck,
+		              {Src(w::FGuitar_54, 90, adsr(45, 14, 0, 10)).octave(-1).velocity(36),
+		               Src(w::AGuitar_100, 84, adsr(44, 14, 0, 10)).octave(-1).velocity(46, Steep)})
+		            .bendRange(5),
 		        guitar("Jazz Gtr", w::StratGuitar, w::AGuitar_52, 54, 2),
 		        guitar("Harmonics", w::GuitarHarmo, w::Sin2nd, 60, 0),
 		        guitar("Mute Gtr", w::FuzzMute, w::Strat_103, 34, 2),

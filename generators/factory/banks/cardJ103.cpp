@@ -25,12 +25,12 @@ namespace factory
 		bank.take(cards.e101, {"Kick", "Snare", "Hi Hat"}, Voicing::Palette);
 		bank.take(cards.j102, {"Nylon Gtr"}, Voicing::Palette);
 		const Timbre timbres[] = {
-		    {"Layer", Pad, Family::Pad, Src(w::StringPad, 86, held(30, 50)).cents(-5),
+		    {"Layer", Pad, Family::Pad, Src(w::StringPad, 86, held(38, 50)).cents(-5),
 		     Src(w::MelloPad, 84, held(34, 50)).cents(5)},
 		    {"Sub", Pluck, Family::Bass, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(),
 		     Src(w::Saw9, 80, adsr(0, 60, 50, 20)).octave(-1).noVibrato(), -2},
 		    {"Bell", Pluck, Family::Struck, Src(w::Bell, 92, struck(62, 52)),
-		     Src(w::Sin4th, 80, struck(56, 48)).octave(1), -1},
+		     Src(w::Sin1st, 80, struck(56, 48)).above(kBellTierce), -1},
 		    {"Synth", Lead, Family::Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6),
 		     Src(w::Square3, 86, adsr(10, 56, 80, 40)).cents(6)},
 		};
