@@ -88,10 +88,14 @@ TEST(LibraryLevels, DrumKitsPlayTheirDrumsAtTheSinglesLevel)
 	{
 		const velklib::MultiPreset& kit = PresetBanks::getFactoryMulti(m);
 		const unsigned offset = PresetBanks::getSinglesOffsetForMulti(m);
+				const auto plays = [](const velklib::MultiSection& section) { return section.poly != 1 && section.level > 0; };
 		const auto isDrum = [&](const velklib::MultiSection& section) {
-			return section.poly != 1 && factorySingles()[offset + section.single].family == factory::Family::Drum;
+			return plays(section) && factorySingles()[offset + section.single].family == factory::Family::Drum;
 		};
-		if (std::count_if(kit.sections.begin(), kit.sections.end(), isDrum) < 3)
+		// A kit: three drums or more and nothing else (in a band the drums make room for the others).
+		if (std::count_if(kit.sections.begin(), kit.sections.end(), isDrum) < 3 ||
+		    std::count_if(kit.sections.begin(), kit.sections.end(), plays) !=
+		        std::count_if(kit.sections.begin(), kit.sections.end(), isDrum))
 			continue;
 		for (const velklib::MultiSection& section : kit.sections)
 		{
