@@ -406,10 +406,14 @@ namespace factory
 			}
 			case Treatment::Echo:
 			{
+				// The repeats come a quarter second late and a little blurred: they start over 5 ms.
 				constexpr int kQuarterSecond = 42;
+				constexpr int kBlurred = 12;
 				Src c = a, d = b;
-				c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
-				d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
+				c.delay(sa.envDelay + kQuarterSecond).attack(std::max<int>(sa.envAttack, kBlurred));
+				d.delay(sb.envDelay + kQuarterSecond).attack(std::max<int>(sb.envAttack, kBlurred));
+				c.level(sa.envLevel - 14).cents(4);
+				d.level(sb.envLevel - 14).cents(-4);
 				return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
 			}
 			case Treatment::Bend:

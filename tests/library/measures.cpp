@@ -176,22 +176,23 @@ namespace library
 	Click worstClick(const std::vector<float>& samples, float rate, double from)
 	{
 		const auto frame = static_cast<size_t>(0.001 * rate);
-		constexpr size_t kAround = 20;       // frames on either side
+		constexpr size_t kAround = 20;       // frames on either side of a cut-off
+		constexpr size_t kSpikeAround = 70;  // of a step: two cycles of the lowest notes
 		constexpr size_t kGap = 2;           // frames between a cut-off and the quiet after it
 		constexpr double kAudible = 0.00316; // -50 dBFS
 		// The second difference of every 1 ms: its largest value (steps and kinks stand out)
-		// and its power (the edges of the wave together).
-		std::vector<double> peaks, powers;
+		// and its power (the edges of the wave together, steady within a cycle of most notes).
+		std::vector<double> edges, powers;
 		for (size_t start = 2; start + frame <= samples.size(); start += frame)
 		{
-			double peak = 0.0, power = 0.0;
+			double edge = 0.0, power = 0.0;
 			for (size_t n = start; n < start + frame; ++n)
 			{
-				const double edge = double(samples[n]) - 2.0 * samples[n - 1] + samples[n - 2];
-				peak = std::max(peak, std::fabs(edge));
-				power += edge * edge;
+				const double difference = double(samples[n]) - 2.0 * samples[n - 1] + samples[n - 2];
+				edge = std::max(edge, std::fabs(difference));
+				power += difference * difference;
 			}
-			peaks.push_back(peak);
+			edges.push_back(edge);
 			powers.push_back(power / static_cast<double>(frame));
 		}
 		const auto powerOf = [&](size_t first, size_t count) {
@@ -199,6 +200,10 @@ namespace library
 			for (size_t f = first; f < first + count; ++f)
 				sum += powers[f];
 			return sum / static_cast<double>(count);
+		};
+		const auto loudestOf = [&](size_t first, size_t count) {
+			return *std::max_element(powers.begin() + static_cast<ptrdiff_t>(first),
+			                         powers.begin() + static_cast<ptrdiff_t>(first + count));
 		};
 		const auto decibels = [](double a, double b) { return b > 0.0 ? 10.0 * std::log10(a / b) : HUGE_VAL; };
 
@@ -208,23 +213,24 @@ namespace library
 				worst = {dB, static_cast<double>(f * frame) / rate};
 		};
 		const auto first = static_cast<size_t>(from * rate) / frame;
-		for (size_t f = std::max(first, kAround); f + kAround + kGap < peaks.size(); ++f)
+		for (size_t f = std::max(first, kAround); f + kAround + kGap < edges.size(); ++f)
 		{
-			// A step or a kink: a frame far above the second largest around it (its neighbours
-			// left out), as the wave's own edges recur around a click-free frame.
-			std::vector<double> around(peaks.begin() + static_cast<ptrdiff_t>(f - kAround),
-			                           peaks.begin() + static_cast<ptrdiff_t>(f - 1));
-			around.insert(around.end(), peaks.begin() + static_cast<ptrdiff_t>(f + 2),
-			              peaks.begin() + static_cast<ptrdiff_t>(f + kAround + 1));
+			// A step or a kink: a frame far above the second largest around it, as the wave's own
+			// edges recur around a click-free frame.
+			const size_t left = std::min(f, kSpikeAround), right = std::min(edges.size() - 1 - f, kSpikeAround);
+			std::vector<double> around(edges.begin() + static_cast<ptrdiff_t>(f - left),
+			                           edges.begin() + static_cast<ptrdiff_t>(f - 1));
+			around.insert(around.end(), edges.begin() + static_cast<ptrdiff_t>(f + 2),
+			              edges.begin() + static_cast<ptrdiff_t>(f + right + 1));
 			std::nth_element(around.begin(), around.begin() + 1, around.end(), std::greater<>());
-			if (peaks[f] >= kAudible)
-				report(2.0 * decibels(peaks[f], around[1]), f);
-			// A cut-off: 20 ms of steady sound (its halves within 3 dB), and the 20 ms from 2 ms
-			// after it far quieter.
+			if (edges[f] >= kAudible)
+				report(2.0 * decibels(edges[f], around[1]), f);
+			// A cut-off: steady sound, then far quieter within 2 ms and for 20 ms (the troughs of
+			// beating layers come and go within that).
 			const double before = powerOf(f - kAround, kAround);
 			const double earlier = powerOf(f - kAround, kAround / 2), later = powerOf(f - kAround / 2, kAround / 2);
 			if (before >= kAudible * kAudible && std::fabs(decibels(earlier, later)) <= 3.0)
-				report(decibels(before, powerOf(f + kGap, kAround)), f);
+				report(decibels(before, loudestOf(f + kGap, kAround)), f);
 		}
 		return worst;
 	}

@@ -31,11 +31,11 @@ namespace library
 	double dcLevel(const std::vector<float>& samples, float rate, double from, double seconds);
 
 	// The worst click after `from` seconds, in dB above the signal around it, found in the
-	// second difference of the signal (the edges of the wave, steps and kinks) in frames of
-	// 1 ms. A step or a kink is a frame whose largest value stands above the second largest of
-	// the 20 ms on either side (its neighbours left out); a cut-off is 20 ms of steady sound
-	// (its halves within 3 dB) followed, 2 ms later, by 20 ms far quieter. Frames below
-	// -50 dBFS do not count.
+	// second difference of the signal (the edges of the wave, steps and kinks) in frames of 1 ms.
+	// A step or a kink is a frame whose largest value stands above the second largest of the
+	// 70 ms on either side (its neighbours left out). A cut-off is 20 ms of steady sound (its
+	// halves' power within 3 dB) followed, from 2 ms later, by 20 ms in which no frame comes near
+	// it. Frames below -50 dBFS do not count.
 	struct Click
 	{
 		double decibels = -HUGE_VAL;

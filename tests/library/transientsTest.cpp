@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 
 using namespace library;
@@ -31,9 +33,72 @@ TEST(LibraryTransients, NoSingleCarriesDc)
 	            worstSingle->display.c_str());
 }
 
+namespace
+{
+	constexpr double kAudibleClick = 12.0; // dB above the signal around it
+
+	using Level = std::function<double(double seconds)>;
+
+	struct Partial
+	{
+		double hz, peak;
+		Level level = [](double) { return 1.0; };
+	};
+
+	// 0.8 s of sines, plus `offset`.
+	std::vector<float> sines(
+	    const std::vector<Partial>& partials, const Level& offset = [](double) { return 0.0; })
+	{
+		std::vector<float> out(static_cast<size_t>(0.8 * kEngineRate));
+		for (size_t n = 0; n < out.size(); ++n)
+		{
+			const double t = static_cast<double>(n) / kEngineRate;
+			double sum = offset(t);
+			for (const Partial& partial : partials)
+				sum += partial.peak * partial.level(t) * std::sin(2.0 * M_PI * partial.hz * t);
+			out[n] = static_cast<float>(sum);
+		}
+		return out;
+	}
+
+	// Released at 0.5 s, silent (-60 dB) `seconds` later.
+	Level releasedIn(double seconds)
+	{
+		return [seconds](double t) { return t < 0.5 ? 1.0 : std::pow(0.001, (t - 0.5) / seconds); };
+	}
+}
+
+// The detector hears an instant release, a layer stopping within a millisecond and a step, and
+// leaves alone a release of 0.1 s, the troughs of beating layers and the edges of a low saw.
+TEST(LibraryTransients, TheClickDetectorHearsCutsAndStepsOnly)
+{
+	const Level stopsAt300ms = [](double t) { return std::clamp((0.3 - t) * 1000.0, 0.0, 1.0); };
+	std::vector<Partial> lowSaw;
+	for (int h = 1; h * 65.4 < 16000.0; ++h)
+		lowSaw.push_back({h * 65.4, 0.3 / h});
+	const struct
+	{
+		const char* what;
+		std::vector<float> samples;
+		bool clicks;
+	} cases[] = {
+	    {"instant release", sines({{1000.0, 0.3, releasedIn(0.001)}}), true},
+	    {"0.1 s release", sines({{1000.0, 0.3, releasedIn(0.1)}}), false},
+	    {"beating, released", sines({{3000.0, 0.2, releasedIn(0.16)}, {3020.9, 0.2, releasedIn(0.16)}}), false},
+	    {"layer stops in 1 ms", sines({{220.0, 0.2}, {2000.0, 0.2, stopsAt300ms}}), true},
+	    {"step", sines({{65.4, 0.3}}, [](double t) { return t < 0.4 ? 0.0 : 0.02; }), true},
+	    {"low saw", sines(lowSaw), false},
+	};
+	for (const auto& c : cases)
+	{
+		const Click click = worstClick(c.samples, kEngineRate, 0.005);
+		std::printf("  %-20s %5.1f dB\n", c.what, click.decibels);
+		EXPECT_EQ(click.decibels >= kAudibleClick, c.clicks) << c.what;
+	}
+}
+
 TEST(LibraryTransients, NotesPlayAndEndWithoutClicks)
 {
-	constexpr double kAudible = 12.0; // dB above the signal around it
 	int clicking = 0;
 	for (const FactorySingle& single : factorySingles())
 	{
@@ -52,7 +117,7 @@ TEST(LibraryTransients, NotesPlayAndEndWithoutClicks)
 				worstKey = key;
 			}
 		}
-		if (worst.decibels >= kAudible)
+		if (worst.decibels >= kAudibleClick)
 		{
 			++clicking;
 			if (clicking <= 40)
@@ -62,7 +127,7 @@ TEST(LibraryTransients, NotesPlayAndEndWithoutClicks)
 	}
 	std::printf(
 	    "%d singles click (a step %.0f dB or more above the signal around it) on C2, C4, C6, C7 or C8, held 0.5 s\n",
-	    clicking, kAudible);
+	    clicking, kAudibleClick);
 	EXPECT_EQ(clicking, 0);
 }
 
@@ -88,7 +153,7 @@ TEST(LibraryLevels, DrumKitsPlayTheirDrumsAtTheSinglesLevel)
 	{
 		const velklib::MultiPreset& kit = PresetBanks::getFactoryMulti(m);
 		const unsigned offset = PresetBanks::getSinglesOffsetForMulti(m);
-				const auto plays = [](const velklib::MultiSection& section) { return section.poly != 1 && section.level > 0; };
+		const auto plays = [](const velklib::MultiSection& section) { return section.poly != 1 && section.level > 0; };
 		const auto isDrum = [&](const velklib::MultiSection& section) {
 			return plays(section) && factorySingles()[offset + section.single].family == factory::Family::Drum;
 		};

@@ -23,8 +23,8 @@ namespace factory
 		Patch synthBass(const char* name, w::Wave a, w::Wave b, int decay, int cents)
 		{
 			return Patch(name, Pluck,
-			             {Src(a, 92, adsr(0, decay, 40, 18)).octave(-1).velocity(42, Steep).noVibrato(),
-			              Src(b, 88, adsr(0, decay - 6, 30, 18)).octave(-1).cents(cents).velocity(36).noVibrato()});
+			             {Src(a, 92, adsr(0, decay, 40, 22)).octave(-1).velocity(42, Steep).noVibrato(),
+			              Src(b, 88, adsr(0, decay - 6, 30, 22)).octave(-1).cents(cents).velocity(36).noVibrato()});
 		}
 
 		// A lead: wide bend, vibrato from wheel and pressure after a short delay.

@@ -16,17 +16,17 @@ namespace factory
 		{
 			return Patch(name, Lead,
 			             {Src(w::PianoNoise, clickLevel, struck(16, 8)).velocity(0).noVibrato(),
-			              Src(organ, 92, held(6, 14)).velocity(0),
-			              Src(footage, 84, held(6, 14)).semitones(interval).velocity(0),
-			              Src(w::Sin1st, 80, held(6, 14)).octave(-1).velocity(0)});
+			              Src(organ, 92, held(6, 22)).velocity(0),
+			              Src(footage, 84, held(6, 22)).semitones(interval).velocity(0),
+			              Src(w::Sin1st, 80, held(6, 22)).octave(-1).velocity(0)});
 		}
 
 		// A rotary organ: each half swirled by a slow ring modulator.
 		Patch rotary(const char* name, w::Wave organ, w::Wave second, int rate)
 		{
 			return Patch(name, Lead,
-			             {lowSine(rate), Src(organ, 94, held(6, 16)).velocity(0), lowSine(rate + 2),
-			              Src(second, 90, held(6, 16)).cents(6).velocity(0)})
+			             {lowSine(rate), Src(organ, 94, held(6, 22)).velocity(0), lowSine(rate + 2),
+			              Src(second, 90, held(6, 22)).cents(6).velocity(0)})
 			    .ringMod12(true)
 			    .ringMod34(true);
 		}
@@ -95,13 +95,13 @@ namespace factory
 		                   {Src(w::Accordion_133, 88, held(24, 30)).velocity(0),
 		                    Src(w::PipeOrgan2, 82, held(26, 30)).velocity(0)}),
 		             Patch("Street Org", Lead,
-		                   {Src(w::Accordion_133, 86, held(8, 18)), Src(w::Square5, 82, held(8, 18)).cents(12)}),
+		                   {Src(w::Accordion_133, 86, held(8, 22)), Src(w::Square5, 82, held(8, 22)).cents(12)}),
 		             Patch("Org+Piano", Pluck,
-		                   {Src(w::DrawBar1, 84, held(6, 16)).velocity(0),
+		                   {Src(w::DrawBar1, 84, held(6, 22)).velocity(0),
 		                    Src(w::Piano, 90, struck(58, 30)).velocity(44, Steep)}),
 		             Patch("Org Bass", Pluck,
-		                   {Src(w::DrawBar2, 92, held(4, 12)).octave(-1).velocity(0),
-		                    Src(w::Sin1st, 86, held(4, 12)).octave(-2).velocity(0)}),
+		                   {Src(w::DrawBar2, 92, held(4, 22)).octave(-1).velocity(0),
+		                    Src(w::Sin1st, 86, held(4, 22)).octave(-2).velocity(0)}),
 		             Patch("Org Pad", Pad,
 		                   {Src(w::DrawBar2, 86, held(40, 50)), Src(w::StringPad, 82, held(44, 50)).cents(6)}),
 		         });
@@ -132,8 +132,8 @@ namespace factory
 		    Family::Effect,
 		    Patch("Vocoder", Lead, {Src(w::Voice1, 100, held(10, 26)), Src(w::Saw3, 92, held(8, 26))}).ringMod12());
 		const Timbre timbres[] = {
-		    {"Organ", Lead, Family::Organ, Src(w::DrawBar1, 90, held(6, 14)).velocity(0),
-		     Src(w::Sin1st, 84, held(6, 14)).octave(1).velocity(0)},
+		    {"Organ", Lead, Family::Organ, Src(w::DrawBar1, 90, held(6, 22)).velocity(0),
+		     Src(w::Sin1st, 84, held(6, 22)).octave(1).velocity(0)},
 		    {"Pipe", Lead, Family::Organ, Src(w::PipeOrgan2, 88, held(14, 40)).velocity(0),
 		     Src(w::PipeOrgan3_183, 84, held(16, 40)).octave(1).velocity(0)},
 		    {"Choir", Pad, Family::Choir, Src(w::Voice2, 88, held(38, 48)),

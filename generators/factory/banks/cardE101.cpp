@@ -31,8 +31,8 @@ namespace factory
 		Patch reversed(const char* name, w::Wave hit, int pitch, w::Wave body, int bodyPitch)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 96, adsr(45, 12, 0, 8)).fixed(pitch).velocity(36),
-			              Src(body, 80, adsr(44, 12, 0, 8)).fixed(bodyPitch).velocity(40)});
+			             {Src(hit, 96, adsr(45, 18, 0, 16)).fixed(pitch).velocity(36),
+			              Src(body, 80, adsr(44, 18, 0, 16)).fixed(bodyPitch).velocity(40)});
 		}
 
 		// A tuned drum: the sample follows the keys, so toms and timpani can be played.
@@ -52,7 +52,7 @@ namespace factory
 		                           drum("Deep Kick", w::BassDrum, 54, w::Sin1st, 22, 40),
 		                           drum("Snare", w::AcSnare, 66, w::WhiteNoise, C4, 36).louder(2),
 		                           drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30).louder(2),
-		                           drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 34),
+		                           drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 26),
 		                           drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26).louder(3),
 		                           metal("Hi Hat", w::HHat, w::WhiteNoise, 80, 24).louder(5),
 		                           metal("Open Hat", w::HHatAlt, w::WhiteNoiseLoop, 84, 44),
@@ -78,7 +78,7 @@ namespace factory
 		                           tuned("Syn Drum", w::ETom_126, w::Triangle, 40),
 		                           Patch("Kick|Snare", Hit,
 		                                 {Src(w::BassDrum, 96, struck(34, 28)).fixed(C4).keyLevel(-50),
-		                                  Src(w::AcSnare, 92, struck(36, 30)).fixed(66).keyLevel(50)})
+		                                  Src(w::AcSnare, 92, struck(28, 24)).fixed(66).keyLevel(50)})
 		                               .keyCurve(4),
 		                           Patch("Shaker", Hit,
 		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(36),
@@ -137,9 +137,9 @@ namespace factory
 		            .vibrato(30),
 		        Patch("Echo Drop", Pluck,
 		              {Src(w::Marimba_69, 94, struck(40, 30)),
-		               Src(w::Marimba_69, 84, struck(40, 30)).delay(48).cents(6),
-		               Src(w::Marimba_69, 76, struck(40, 30)).delay(56),
-		               Src(w::Marimba_69, 68, struck(40, 30)).delay(62).cents(-6)}),
+		               Src(w::Marimba_69, 84, struck(40, 30)).delay(48).attack(12).cents(6),
+		               Src(w::Marimba_69, 76, struck(40, 30)).delay(56).attack(12),
+		               Src(w::Marimba_69, 68, struck(40, 30)).delay(62).attack(12).cents(-6)}),
 		        // Two of the ROM's loops, of bowed strings and of piano and strings, at the speed they
 		        // were recorded at whatever key plays them.
 		        Patch("Str+Pno Lp", Pad,

@@ -50,8 +50,8 @@ namespace factory
 		        guitar("Gtr Loop", w::FGuitarLoop, w::FGuitar_53, 56),
 		        // A guitar chord played backwards: it swells in over 0.4 s and stops.
 		        Patch("Rev Guitar", Pluck,
-		              {Src(w::FGuitar_54, 90, adsr(45, 14, 0, 10)).octave(-1).velocity(36),
-		               Src(w::AGuitar_100, 84, adsr(44, 14, 0, 10)).octave(-1).velocity(46, Steep)})
+		              {Src(w::FGuitar_54, 90, adsr(45, 18, 0, 16)).octave(-1).velocity(36),
+		               Src(w::AGuitar_100, 84, adsr(44, 18, 0, 16)).octave(-1).velocity(46, Steep)})
 		            .bendRange(5),
 		        guitar("Jazz Gtr", w::StratGuitar, w::AGuitar_52, 54, 2),
 		        guitar("Harmonics", w::GuitarHarmo, w::Sin2nd, 60, 0),
