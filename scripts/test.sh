@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the source format, then builds and runs every test: the unit tests (release build), the VST3 and VST 2.4
 # plug-ins in the real Ardour host, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the plug-ins' validation runs among them), a bounded run of every fuzz target, the
+# UndefinedBehaviorSanitizer (the plug-ins' validation runs among them; the measurements of the whole
+# factory library, labelled "library", only in the release build), a bounded run of every fuzz target, the
 # two-thread stress test under ThreadSanitizer, and a build of the library from a
 # parent CMake project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
@@ -31,7 +32,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	-DVELKORA_SANITIZERS=address,undefined -DVELKORA_BUILD_FUZZERS=ON
 cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure
+ctest --test-dir build-sanitize --output-on-failure --label-exclude library
 
 step "fuzz targets, ${fuzz_seconds} s each"
 for fuzzer in build-sanitize/fuzz/fuzz_*; do

@@ -10,7 +10,9 @@ namespace factory
 	namespace
 	{
 		constexpr float kMultiPeak = 0.28f;
-
+		// Two keys of every channel (two drums of a kit, a bass note under a chord) together
+		// peak at most 3 dB above one: half of full scale.
+		constexpr float kMultiCeiling = 0.35f;
 	}
 
 	float peakTarget(Loudness loudness)
@@ -77,6 +79,6 @@ namespace factory
 
 	int balancedMultiVolume(float together, float loudestPart)
 	{
-		return highestVolume(together, std::max(kMultiPeak, loudestPart));
+		return highestVolume(together, std::clamp(loudestPart, kMultiPeak, kMultiCeiling));
 	}
 }

@@ -44,6 +44,7 @@ namespace factory
 
 	// The highest multi volume 0..99 at which parts that sound together with the peak `together`
 	// stay at the multi's peak, or at `loudestPart`, the peak of the loudest part on its own,
-	// if that is higher: a multi plays its parts no softer than their singles play alone.
+	// if that is higher (a multi plays its parts no softer than their singles play alone), but
+	// no higher than the peak at which two keys of every channel stay clear of clipping.
 	int balancedMultiVolume(float together, float loudestPart);
 }

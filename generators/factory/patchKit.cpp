@@ -374,6 +374,22 @@ namespace factory
 
 	namespace
 	{
+		// What the ear adds to the balance of a treatment: copies that beat or sound at other
+		// pitches, a partner an octave down, never peak together.
+		int treatmentLouder(Treatment treatment)
+		{
+			switch (treatment)
+			{
+			case Treatment::Wide:
+			case Treatment::Echo:
+			case Treatment::Mono: return 1;
+			case Treatment::Octave: return 2;
+			// The darker partner, far softer, still counts in full.
+			case Treatment::Soft: return -1;
+			default: return 0;
+			}
+		}
+
 		// The treatment's sources and shared settings, before the timbre's level correction.
 		Patch treatSources(const Timbre& timbre, Treatment treatment)
 		{
@@ -438,7 +454,7 @@ namespace factory
 
 	Patch treat(const Timbre& timbre, Treatment treatment)
 	{
-		return treatSources(timbre, treatment).louder(timbre.louder);
+		return treatSources(timbre, treatment).louder(timbre.louder + treatmentLouder(treatment));
 	}
 
 	Part::Part(std::string single) : m_single(std::move(single)) { m_section.level = 100; }
@@ -571,7 +587,10 @@ namespace factory
 					source.envLevel = std::max(source.envLevel - 10, 0);
 				}
 			}
-			single.volume = static_cast<uint8_t>(highestVolume(levelSum(single), peak));
+			// Copies 12 cents or an octave apart reach the sum of their peaks only now and then:
+			// the doubled single may peak 2 dB above the original and sounds as loud.
+			constexpr int kBeatingCopies = 2;
+			single.volume = static_cast<uint8_t>(highestVolume(levelSum(single), peak * decibels(kBeatingCopies)));
 			return single;
 		}
 	}
@@ -649,33 +668,40 @@ namespace factory
 	float Bank::peakSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
 	{
 		constexpr int kChannels = 16;
-		std::array<float, kChannels> channelSquares{};
-		for (int key = 0; key <= 127; ++key)
+		constexpr int kRight = 0, kBoth = 1, kLeft = 2; // a section's output
+		float loudestSide = 0.0f;
+		for (const int side : {kLeft, kRight})
 		{
-			// The squared peaks of the parts each key sounds, by channel and velocity range.
-			std::array<std::array<float, 3>, kChannels> squares{};
-			for (size_t k = 0; k < partCount; ++k)
+			std::array<float, kChannels> channelSquares{};
+			for (int key = 0; key <= 127; ++key)
 			{
-				const velklib::MultiSection& section = multi.sections[k];
-				const bool wraps = section.zoneLow > section.zoneHigh;
-				const bool inZone = wraps ? key >= section.zoneLow || key <= section.zoneHigh
-				                          : key >= section.zoneLow && key <= section.zoneHigh;
-				if (inZone)
-					squares[static_cast<size_t>(section.channel & 15)][static_cast<size_t>(section.velocity)] +=
-					    partPeak(section) * partPeak(section);
+				// The squared peaks of the parts each key sounds on this side, by channel and
+				// velocity range.
+				std::array<std::array<float, 3>, kChannels> squares{};
+				for (size_t k = 0; k < partCount; ++k)
+				{
+					const velklib::MultiSection& section = multi.sections[k];
+					const bool wraps = section.zoneLow > section.zoneHigh;
+					const bool inZone = wraps ? key >= section.zoneLow || key <= section.zoneHigh
+					                          : key >= section.zoneLow && key <= section.zoneHigh;
+					if (inZone && (section.output == kBoth || section.output == side))
+						squares[static_cast<size_t>(section.channel & 15)][static_cast<size_t>(section.velocity)] +=
+						    partPeak(section) * partPeak(section);
+				}
+				for (size_t c = 0; c < kChannels; ++c)
+				{
+					const auto& bySpeed = squares[c];
+					channelSquares[c] =
+					    std::max(channelSquares[c], bySpeed[kAllVelocities] +
+					                                    std::max(bySpeed[kSoftVelocities], bySpeed[kLoudVelocities]));
+				}
 			}
-			for (size_t c = 0; c < kChannels; ++c)
-			{
-				const auto& bySpeed = squares[c];
-				channelSquares[c] =
-				    std::max(channelSquares[c],
-				             bySpeed[kAllVelocities] + std::max(bySpeed[kSoftVelocities], bySpeed[kLoudVelocities]));
-			}
+			float sum = 0.0f;
+			for (const float squared : channelSquares)
+				sum += squared;
+			loudestSide = std::max(loudestSide, std::sqrt(sum));
 		}
-		float sum = 0.0f;
-		for (const float squared : channelSquares)
-			sum += squared;
-		return std::sqrt(sum);
+		return loudestSide;
 	}
 
 	void Bank::split(const std::string& name, Part lower, Part upper, int splitKey)

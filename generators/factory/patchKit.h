@@ -279,8 +279,9 @@ namespace factory
 		float partPeak(const velklib::MultiSection& section) const;
 		// The peak of the parts that may sound at once: parts on one channel sound together where
 		// their key zones overlap (a key sounds one zone of a split or a kit), parts for all
-		// velocities with either the soft or the loud ones, and every channel with the others.
-		// Different sounds rarely peak together: their peaks add as the root of their squares.
+		// velocities with either the soft or the loud ones, and every channel with the others,
+		// on the louder of the two outputs. Different sounds rarely peak together: their peaks
+		// add as the root of their squares.
 		float peakSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
 
 		unsigned m_singleCount;

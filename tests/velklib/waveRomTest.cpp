@@ -388,5 +388,5 @@ TEST(WaveRom, TheImageIsTheSameOnEveryBuild)
 	uint64_t hash = 0xCBF29CE484222325ull;
 	for (uint32_t n = 0; n < velkdata::getDataSize_waverom(); ++n)
 		hash = (hash ^ image()[n]) * 0x100000001B3ull;
-	EXPECT_EQ(hash, 6429506743648534589ull) << hash;
+	EXPECT_EQ(hash, 4127173399030930142ull) << hash;
 }

@@ -51,7 +51,7 @@ namespace factory
 		    Family::Keys,
 		    {
 		        piano("Grand", w::Piano, w::Piano1_86, 66),
-		        piano("Concert", w::Piano, w::Piano2_87, 70, 2),
+		        piano("Concert", w::Piano, w::Piano2_87, 70, 2).louder(2),
 		        piano("Bright Pno", w::Piano, w::Piano3_88, 62),
 		        piano("Mellow Pno", w::Piano, w::Piano1_45, 64, 1),
 		        piano("Upright", w::Piano, w::Piano4_91, 58, 5),
@@ -59,7 +59,7 @@ namespace factory
 		        piano("Saloon", w::Piano, w::Piano4_92, 56, 9),
 		        piano("Studio Pno", w::Piano, w::Piano1_150, 66),
 		        piano("El Grand", w::ElGrand_226, w::ElGrand_46, 64, 3),
-		        piano("CP Stage", w::ElGrand_226, w::ElGrand_93, 60, 6),
+		        piano("CP Stage", w::ElGrand_226, w::ElGrand_93, 60, 6).louder(1),
 		        piano("Rock Pno", w::Piano, w::Piano3_90, 58, 4),
 		        piano("Ballad Pno", w::Piano, w::Piano4_151, 72, 2),
 		        Patch("Pno+Str", Pluck,
@@ -113,7 +113,7 @@ namespace factory
 
 		        plucked("Clavi", w::Clavi_50, w::Clavi_97, 44, kClavTouch),
 		        plucked("Funk Clav", w::Clavi_156, w::Clavi_191, 38, kClavTouch),
-		        plucked("Muted Clav", w::Clavi_97, w::Sin2nd, 30, kClavTouch),
+		        plucked("Muted Clav", w::Clavi_97, w::Sin2nd, 30, kClavTouch).louder(2),
 		        plucked("Bite Clav", w::Clavi_191, w::Saw7, 42, kClavTouch),
 		        plucked("Harpsi", w::Harpsichord_98, w::Harpsichord_157, 52, kQuillTouch, 1),
 		        plucked("Baroque", w::Harpsichord_158, w::Harpsichord_98, 54, kQuillTouch),

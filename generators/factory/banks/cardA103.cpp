@@ -53,7 +53,8 @@ namespace factory
 		              {Src(w::Trumpet_228, 82, struck(30, 20)).velocity(36),
 		               Src(w::Trumpet_82, 92, adsr(18, 56, 84, 30)).velocity(36)})
 		            .autoBend(-20, 20, 20)
-		            .pressureVibrato(2),
+		            .pressureVibrato(2)
+		            .louder(2),
 		        Patch("Mute Tpt", Lead,
 		              {Src(w::Trumpet_83, 88, adsr(16, 50, 70, 26)).velocity(36),
 		               Src(w::Sin3rd, 72, adsr(14, 50, 60, 26)).octave(1).velocity(44, Steep)})

@@ -54,7 +54,7 @@ namespace factory
 		                           drum("Tight Snr", w::TightSnare, 66, w::WhiteNoise, 64, 30).louder(2),
 		                           drum("E Snare", w::ESnare, 64, w::ETom_70, 50, 26),
 		                           drum("Rimshot", w::Rim, 68, w::LogDrum_71, 72, 26).louder(3),
-		                           metal("Hi Hat", w::HHat, w::WhiteNoise, 80, 24).louder(5),
+		                           metal("Hi Hat", w::HHat, w::WhiteNoise, 80, 24).louder(7),
 		                           metal("Open Hat", w::HHatAlt, w::WhiteNoiseLoop, 84, 44),
 		                           drum("Crash", w::Crash, 66, w::WhiteNoiseLoop, 80, 60),
 		                           // The stick's ping: two sines a tierce apart ring-modulated, over the cymbal's wash.

@@ -69,7 +69,7 @@ namespace factory
 		bank.add(
 		    Family::Wind,
 		    {
-		        bamboo("Shakuhachi", w::ShakuhachiAttack, w::ShakuhachiLoop, 0, 34),
+		        bamboo("Shakuhachi", w::ShakuhachiAttack, w::ShakuhachiLoop, 0, 34).louder(1),
 		        bamboo("Bamboo Fl", w::PanFluteAttack, w::Shakuhachi, 0, 26),
 		        bamboo("Dizi", w::PanFluteAttack, w::Flute, 1, 20),
 		        bamboo("Ney", w::ShakuhachiAttack, w::PanFluteLoop, 0, 40),

@@ -52,7 +52,7 @@ namespace factory
 		                   {Src(w::Saw14, 90, adsr(8, 54, 84, 30)),
 		                    Src(w::Saw19, 86, adsr(8, 54, 80, 30)).octave(1).cents(7)})
 		                 .autoBend(30, 40)
-		                 .louder(4),
+		                 .louder(7),
 		             Patch("Ring Tone", Lead,
 		                   {Src(w::Sin1st, 100, held(4, 30)).semitones(11).cents(30), Src(w::Square1, 90, held(4, 30))})
 		                 .ringMod12(),

@@ -47,15 +47,15 @@ namespace factory
 		        guitar("Steel Gtr", w::FGuitar_217, w::FGuitar_53, 60),
 		        guitar("Folk Gtr", w::FGuitar_217, w::FGuitar_54, 58, 6),
 		        guitar("Jumbo", w::FGuitar_217, w::FGuitar_101, 62, 3),
-		        guitar("Gtr Loop", w::FGuitarLoop, w::FGuitar_53, 56),
+		        guitar("Gtr Loop", w::FGuitarLoop, w::FGuitar_53, 56).louder(5),
 		        // A guitar chord played backwards: it swells in over 0.4 s and stops.
 		        Patch("Rev Guitar", Pluck,
 		              {Src(w::FGuitar_54, 90, adsr(45, 18, 0, 16)).octave(-1).velocity(36),
 		               Src(w::AGuitar_100, 84, adsr(44, 18, 0, 16)).octave(-1).velocity(46, Steep)})
 		            .bendRange(5),
-		        guitar("Jazz Gtr", w::StratGuitar, w::AGuitar_52, 54, 2),
+		        guitar("Jazz Gtr", w::StratGuitar, w::AGuitar_52, 54, 2).louder(1),
 		        guitar("Harmonics", w::GuitarHarmo, w::Sin2nd, 60, 0),
-		        guitar("Mute Gtr", w::FuzzMute, w::Strat_103, 34, 2),
+		        guitar("Mute Gtr", w::FuzzMute, w::Strat_103, 34, 2).louder(2),
 		        electric("Clean Gtr", w::StratGuitar, w::Strat_102, 40, 5),
 		        electric("Strat", w::StratGuitar, w::Strat_103, 44, 5),
 		        electric("Drive Gtr", w::FuzzMute, w::Saw3, 60, 7).louder(-1),

@@ -17,11 +17,11 @@ namespace factory
 		// The module's own voicings: none of them is a card's timbre.
 		const Timbre timbres[] = {
 		    {"Piano", Pluck, Family::Keys, Src(w::Piano, 92, struck(58, 30)),
-		     Src(w::Piano1_86, 84, struck(66, 32)).keyTime(-12).velocity(46, Steep)},
+		     Src(w::Piano1_86, 84, struck(66, 32)).keyTime(-12).velocity(46, Steep), 2},
 		    {"EPno", Pluck, Family::Keys, Src(w::EPiano1_47, 90, struck(66, 34)),
 		     Src(w::Tine_67, 76, struck(38, 28)).octave(1).velocity(42, Steep)},
 		    {"Clav", Pluck, Family::Keys, Src(w::Clavi_50, 90, struck(42, 18)).velocity(36),
-		     Src(w::Clavi_97, 84, struck(38, 18)).cents(-5).velocity(46, Steep)},
+		     Src(w::Clavi_97, 84, struck(38, 18)).cents(-5).velocity(46, Steep), 1},
 		    {"Harps", Pluck, Family::Keys, Src(w::Harpsichord_98, 90, struck(52, 18)).velocity(0),
 		     Src(w::Harpsichord_158, 82, struck(48, 18)).octave(1).velocity(0)},
 		    {"Str", Pad, Family::Strings, Src(w::String_43, 88, held(40, 46)).cents(-5),
@@ -51,7 +51,7 @@ namespace factory
 		    {"Vibe", Pluck, Family::Struck, Src(w::Vibe_99, 94, struck(58, 44)).velocity(36),
 		     Src(w::Vibe_51, 82, struck(50, 40)).octave(1).velocity(42, Steep)},
 		    {"Mrmba", Pluck, Family::Struck, Src(w::Marimba_203, 94, struck(44, 34)),
-		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(42, Steep)},
+		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(42, Steep), 1},
 		    {"Bell", Pluck, Family::Struck, Src(w::Bell, 92, struck(64, 54)),
 		     Src(w::Sin1st, 80, struck(60, 52)).above(kHighBarPartial).velocity(42, Steep), -1},
 		    {"Gtr", Pluck, Family::Plucked, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1),
