@@ -63,13 +63,13 @@ static void VoicesAtHostRate(benchmark::State& state)
 	const auto voices = static_cast<int>(state.range(0));
 	EngineHarness h(static_cast<float>(kHostRate));
 	Engine& engine = *h.engine;
-	engine.setSingle(0, fourSourceSingle());
-	engine.setMulti(0, doubledLayout());
+	engine.storeSingle(0, fourSourceSingle());
+	engine.storeMulti(0, doubledLayout());
 	engine.setPlayMode(voices > 1 ? PlayMode::Multi : PlayMode::Single);
 	engine.setSingle(0);
 	std::vector<SMidiEvent> notes;
 	for (int k = 0; k < (voices > 1 ? voices / 2 : 1); ++k)
-		notes.push_back(midi(0x90, static_cast<uint8_t>(40 + k), 100));
+		notes.push_back(midi(MidiStatus::NoteOn, static_cast<uint8_t>(40 + k), 100));
 	Buffers buffers(2);
 	engine.process(buffers.pointers.data(), 2, kBlock, notes);
 	if (engine.getActiveVoiceCount() != static_cast<uint32_t>(voices))

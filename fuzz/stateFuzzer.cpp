@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "velklib/velkengine.h"
 #include "velklib/silentEngineListener.h"
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	float left[64], right[64];
 	float* outputs[2] = {left, right};
 	velklib::SMidiEvent note;
-	note.status = 0x90;
+	note.status = MidiStatus::NoteOn;
 	note.data1 = 60;
 	note.data2 = 100;
 	std::vector<velklib::SMidiEvent> events{note};

@@ -1,7 +1,8 @@
 // velkora-embed: turns a data file made during the build into a C++ source that
-// serves it as velkdata::getData_<name>() and velkdata::getDataSize_<name>().
+// serves it as <namespace>::getData_<name>() and <namespace>::getDataSize_<name>(),
+// declared in HEADER.
 //
-// usage: velkora-embed INPUT NAME OUTPUT.cpp
+// usage: velkora-embed INPUT NAMESPACE NAME HEADER OUTPUT.cpp
 
 #include <cstdio>
 #include <fstream>
@@ -11,9 +12,9 @@
 
 int main(int argc, char** argv)
 {
-	if (argc != 4)
+	if (argc != 6)
 	{
-		std::fprintf(stderr, "usage: velkora-embed INPUT NAME OUTPUT.cpp\n");
+		std::fprintf(stderr, "usage: velkora-embed INPUT NAMESPACE NAME HEADER OUTPUT.cpp\n");
 		return 2;
 	}
 	std::ifstream input(argv[1], std::ios::binary);
@@ -23,12 +24,14 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-	const std::string name = argv[2];
+	const std::string space = argv[2];
+	const std::string name = argv[3];
+	const char* const outputPath = argv[5];
 
-	std::ofstream out(argv[3]);
+	std::ofstream out(outputPath);
 	out << "// Made by velkora-embed from " << argv[1] << "; do not edit.\n"
-	    << "#include \"velkdata/velkdata.h\"\n\n"
-	    << "namespace velkdata\n{\n\tnamespace\n\t{\n"
+	    << "#include \"" << argv[4] << "\"\n\n"
+	    << "namespace " << space << "\n{\n\tnamespace\n\t{\n"
 	    << "\t\t// A string literal compiles much faster than a brace list of this size.\n"
 	    << "\t\tconst char g_" << name << "[] =\n";
 	constexpr size_t kBytesPerLine = 32;
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
 	out.close();
 	if (!out)
 	{
-		std::fprintf(stderr, "velkora-embed: cannot write %s\n", argv[3]);
+		std::fprintf(stderr, "velkora-embed: cannot write %s\n", outputPath);
 		return 1;
 	}
 	return 0;

@@ -10,6 +10,19 @@
 // integers of every width (uint8_t included) print as decimal numbers.
 #define LOG(...) ::velklib::logging::write(__func__, __LINE__, __VA_ARGS__)
 
+// A check of what comes from outside (a host's bus index, parameter index or stream
+// size): when `condition` fails, logs "Check failed: " and the condition, and returns
+// `result` from the calling function.
+#define VELK_CHECK_RETURN(condition, result)                                                                           \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if (!(condition))                                                                                              \
+		{                                                                                                              \
+			LOG("Check failed: " #condition);                                                                          \
+			return result;                                                                                             \
+		}                                                                                                              \
+	} while (false)
+
 namespace velklib::logging
 {
 	// Receives every message; the default sink prints the line to standard output.

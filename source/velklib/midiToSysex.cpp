@@ -1,5 +1,6 @@
 #include "midiToSysex.h"
 
+#include "base/midi.h"
 #include "logging.h"
 
 #include <cstring>
@@ -13,13 +14,6 @@ namespace velklib
 		constexpr int kMetaEvent = 0xFF;
 		constexpr int kEndOfTrack = 0x2F;
 		constexpr int kMaxVarLenBytes = 4;
-
-		// Data bytes that follow the status byte of a channel message.
-		int channelMessageDataCount(int status)
-		{
-			const int kind = status & 0xF0;
-			return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-		}
 
 		bool skipBytes(FILE* file, long count)
 		{
@@ -101,11 +95,11 @@ namespace velklib
 			if (firstByte & 0x80)
 			{
 				runningStatus = firstByte;
-				dataBytes = channelMessageDataCount(firstByte);
+				dataBytes = MidiStatus::dataByteCount(static_cast<uint8_t>(firstByte));
 			}
 			else if (runningStatus != 0)
 			{
-				dataBytes = channelMessageDataCount(runningStatus) - 1;
+				dataBytes = MidiStatus::dataByteCount(static_cast<uint8_t>(runningStatus)) - 1;
 			}
 			else
 			{
@@ -191,7 +185,7 @@ namespace velklib
 				runningStatus = 0;
 				result = readMetaEvent(file);
 			}
-			else if (status < 0xF0)
+			else if (status < kSysexEvent)
 			{
 				result = skipChannelEvent(file, status, runningStatus);
 			}

@@ -1,13 +1,11 @@
 #include "velkbanks.h"
 
 #include "logging.h"
-#include "parameterconverter.h"
 #include "velksysex.h"
 #include "velkwaveforms.h"
 
 #include "velkdata/velkdata.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -15,18 +13,19 @@
 
 namespace velklib
 {
-	std::vector<SinglePreset> factorySingles;
-	std::vector<MultiPreset> factoryMultis;
-	std::vector<PresetBanks::StorageInfo> factorySinglesStorageInfo;
-	std::vector<PresetBanks::StorageInfo> factoryMultisStorageInfo;
-
 	namespace
 	{
+		// The factory presets of every bank, built once by PresetBanks::initFactoryData
+		// and only read after.
+		std::vector<SinglePreset> factorySingles;
+		std::vector<MultiPreset> factoryMultis;
+		std::vector<PresetBanks::StorageInfo> factorySinglesStorageInfo;
+		std::vector<PresetBanks::StorageInfo> factoryMultisStorageInfo;
+
 		constexpr unsigned kBankCount = kFactoryBankCount;
 		constexpr int kTypeInternal = 0;
 		constexpr int kTypeSisterModule = 2;
 		constexpr unsigned kSinglesPerLocation = 32;
-		constexpr unsigned kMultisPerLocation = 32;
 
 		const uint8_t* const sysexDatas[kBankCount] = {
 		    velkdata::getData_sysex_VELKINT(), velkdata::getData_sysex_A101(), velkdata::getData_sysex_A102(),
@@ -98,6 +97,14 @@ namespace velklib
 			presetName[kNameLength] = 0;
 			return nameOf(presetName) != before;
 		}
+
+		// Presets missing at the end of a bank come from the factory list.
+		template <typename Preset>
+		void topUp(std::vector<Preset>& bank, const std::vector<Preset>& factory)
+		{
+			if (bank.size() < factory.size())
+				bank.insert(bank.end(), factory.begin() + static_cast<std::ptrdiff_t>(bank.size()), factory.end());
+		}
 	}
 
 	std::vector<uint8_t> getFactoryDump(unsigned bank)
@@ -105,7 +112,7 @@ namespace velklib
 		return {sysexDatas[bank], sysexDatas[bank] + sysexDataSizes[bank]};
 	}
 
-	PresetBanks::PresetBanks(IEngineListener* listener) : listener(listener)
+	PresetBanks::PresetBanks()
 	{
 		initFactoryData();
 		singles = factorySingles;
@@ -220,82 +227,6 @@ namespace velklib
 			LOG(line);
 	}
 
-	bool PresetBanks::setSingle(unsigned index, const SinglePreset& preset)
-	{
-		if (index >= singles.size())
-			return false;
-		if (preset == singles[index])
-			return true;
-		singles[index] = preset;
-		if (index == currentSingle)
-		{
-			onActiveSingleReplaced();
-			listener->onActiveSingleModified(index);
-		}
-		listener->onSingleModified(index);
-		return true;
-	}
-
-	bool PresetBanks::setMulti(unsigned index, const MultiPreset& preset)
-	{
-		if (index >= multis.size())
-			return false;
-		if (preset == multis[index])
-			return true;
-		multis[index] = preset;
-		if (index == currentMulti)
-		{
-			onActiveMultiReplaced();
-			listener->onActiveMultiModified(index);
-		}
-		listener->onMultiModified(index);
-		return true;
-	}
-
-	bool PresetBanks::setSingles(unsigned first, const std::vector<SinglePreset>& presets)
-	{
-		if (presets.empty() || first > singles.size() || presets.size() > singles.size() - first)
-			return false;
-		bool changed = false;
-		for (unsigned i = 0; i < presets.size(); ++i)
-		{
-			if (presets[i] == singles[first + i])
-				continue;
-			singles[first + i] = presets[i];
-			changed = true;
-			if (first + i == currentSingle)
-			{
-				onActiveSingleReplaced();
-				listener->onActiveSingleModified(currentSingle);
-			}
-		}
-		if (changed)
-			listener->onSinglesModified(first, static_cast<uint32_t>(presets.size()));
-		return changed;
-	}
-
-	bool PresetBanks::setMultis(unsigned first, const std::vector<MultiPreset>& presets)
-	{
-		if (presets.empty() || first > multis.size() || presets.size() > multis.size() - first)
-			return false;
-		bool changed = false;
-		for (unsigned i = 0; i < presets.size(); ++i)
-		{
-			if (presets[i] == multis[first + i])
-				continue;
-			multis[first + i] = presets[i];
-			changed = true;
-			if (first + i == currentMulti)
-			{
-				onActiveMultiReplaced();
-				listener->onActiveMultiModified(currentMulti);
-			}
-		}
-		if (changed)
-			listener->onMultisModified(first, static_cast<uint32_t>(presets.size()));
-		return changed;
-	}
-
 	bool PresetBanks::isSingleModified(unsigned index) const
 	{
 		return index < singles.size() && index < factorySingles.size() && !(singles[index] == factorySingles[index]);
@@ -306,86 +237,35 @@ namespace velklib
 		return index < multis.size() && index < factoryMultis.size() && !(multis[index] == factoryMultis[index]);
 	}
 
-	bool PresetBanks::restoreFactorySingle(unsigned index)
+	bool PresetBanks::storeSingle(unsigned index, const SinglePreset& preset)
 	{
-		return isSingleModified(index) && setSingle(index, factorySingles[index]);
-	}
-
-	bool PresetBanks::restoreFactoryMulti(unsigned index)
-	{
-		return isMultiModified(index) && setMulti(index, factoryMultis[index]);
-	}
-
-	void PresetBanks::setCurrentSingleName(const std::string& name)
-	{
-		if (rename(singles[currentSingle].name, name))
-			listener->onActiveSingleModified(currentSingle);
-	}
-
-	void PresetBanks::setCurrentMultiName(const std::string& name)
-	{
-		if (rename(multis[currentMulti].name, name))
-			listener->onActiveMultiModified(currentMulti);
-	}
-
-	bool PresetBanks::sendSingle(unsigned index, uint8_t target) const
-	{
-		if (index >= singles.size() || (target & 0x80))
+		if (preset == singles[index])
 			return false;
-		std::vector<uint8_t> bytes;
-		const auto location = static_cast<StorageLocation>(target >> 5);
-		if (!Sysex::writeSingle(bytes, singles[index], replyChannel(), location, target & 0x3F))
-			return false;
-		sendSysex(bytes);
+		singles[index] = preset;
 		return true;
 	}
 
-	bool PresetBanks::sendMulti(unsigned index, uint8_t target) const
+	bool PresetBanks::storeMulti(unsigned index, const MultiPreset& preset)
 	{
-		if (index >= multis.size() || target >= 2 * kMultisPerLocation)
+		if (preset == multis[index])
 			return false;
-		std::vector<uint8_t> bytes;
-		const auto location = static_cast<StorageLocation>(target / kMultisPerLocation * 2);
-		if (!Sysex::writeMulti(bytes, multis[index], replyChannel(), location, target % kMultisPerLocation))
-			return false;
-		sendSysex(bytes);
+		multis[index] = preset;
 		return true;
 	}
 
-	bool PresetBanks::sendParameterAsSysex(EParam param, float value) const
+	bool PresetBanks::renameCurrentSingle(const std::string& name) { return rename(singles[currentSingle].name, name); }
+
+	bool PresetBanks::renameCurrentMulti(const std::string& name) { return rename(multis[currentMulti].name, name); }
+
+	void PresetBanks::replaceSingles(std::vector<SinglePreset> presets)
 	{
-		if (!getEngineConfig().midiSendSysex)
-			return false;
-		uint8_t source = 0;
-		const ParameterCursor cursor = ParameterConverter::toCursor(source, param);
-		if (cursor == 0)
-			return false;
-
-		SinglePreset single = singles[currentSingle];
-		const CParam& descriptor = g_params[param];
-		const auto plain = static_cast<int>(std::lround(value * descriptor.m_range + descriptor.m_min));
-		if (!ParameterConverter::toSingle(single, param, plain))
-			return false;
-		uint8_t raw = 0;
-		if (!ParameterConverter::fromSingle(raw, single, cursor, source))
-			return false;
-
-		std::vector<uint8_t> bytes;
-		Sysex::writeParameterChange(bytes, replyChannel(), {cursor, source, raw});
-		sendSysex(bytes);
-		return true;
+		singles = std::move(presets);
+		topUp(singles, factorySingles);
 	}
 
-	void PresetBanks::sendSysex(const std::vector<uint8_t>& bytes) const
+	void PresetBanks::replaceMultis(std::vector<MultiPreset> presets)
 	{
-		SMidiEvent event;
-		event.sysex = bytes;
-		listener->sendMidi(event);
-	}
-
-	uint8_t PresetBanks::replyChannel() const
-	{
-		const EngineConfig& config = getEngineConfig();
-		return config.midiReceiveOmni ? 0 : static_cast<uint8_t>(config.midiReceiveChannel);
+		multis = std::move(presets);
+		topUp(multis, factoryMultis);
 	}
 }

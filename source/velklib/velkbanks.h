@@ -1,6 +1,5 @@
 #pragma once
 
-#include "parameter.h"
 #include "velkpreset.h"
 #include "velktypes.h"
 
@@ -11,9 +10,10 @@
 
 namespace velklib
 {
-	// The preset banks: the process-wide factory lists built once from the embedded dumps,
-	// and every engine's own editable copy of them. The engine derives from this class and
-	// implements the hooks that need its voices, parameters and configuration.
+	// The preset banks: the factory lists, built once per process from the embedded dumps
+	// and read-only from then on, and one editable copy of them with its current single
+	// and multi. The copy knows nothing of voices, parameters or listeners: the engine
+	// that owns it makes every change and announces it.
 	class PresetBanks
 	{
 	public:
@@ -27,9 +27,6 @@ namespace velklib
 			unsigned offset = 0; // index of the bank's first preset in the factory list of its kind
 			unsigned count = 0;  // number of presets of that kind in the bank
 		};
-
-		explicit PresetBanks(IEngineListener* listener);
-		virtual ~PresetBanks() = default;
 
 		// Builds the factory lists once per process, also when engines start on several threads.
 		static void initFactoryData();
@@ -52,53 +49,47 @@ namespace velklib
 		static unsigned getSinglesOffsetForMulti(size_t multiIndex);
 		static void dumpSingle(const SinglePreset& single);
 
-		// Bank stores: false for an index beyond the bank. Storing the active preset re-applies it.
-		bool setSingle(unsigned index, const SinglePreset& preset);
-		bool setMulti(unsigned index, const MultiPreset& preset);
-		bool setSingles(unsigned first, const std::vector<SinglePreset>& presets);
-		bool setMultis(unsigned first, const std::vector<MultiPreset>& presets);
+		// A copy of the factory lists, with the first single and multi current.
+		PresetBanks();
 
+		const std::vector<SinglePreset>& getSingles() const { return singles; }
+		const std::vector<MultiPreset>& getMultis() const { return multis; }
+		uint32_t getCurrentSingleIndex() const { return currentSingle; }
+		uint32_t getCurrentMultiIndex() const { return currentMulti; }
+		const SinglePreset& getCurrentSingle() const { return singles[currentSingle]; }
+		const MultiPreset& getCurrentMulti() const { return multis[currentMulti]; }
+		// Whether the preset differs from the factory preset at its index; false beyond the bank.
 		bool isSingleModified(unsigned index) const;
 		bool isMultiModified(unsigned index) const;
-		bool restoreFactorySingle(unsigned index);
-		bool restoreFactoryMulti(unsigned index);
 
-		// Renames the active preset: the first ten characters, space-padded.
-		void setCurrentSingleName(const std::string& name);
-		void setCurrentMultiName(const std::string& name);
+		// The changes, made by the engine; indices must lie within the banks.
+		// Stores `preset` into the bank; false when the bank held it already.
+		bool storeSingle(unsigned index, const SinglePreset& preset);
+		bool storeMulti(unsigned index, const MultiPreset& preset);
+		// Only records which preset is current: switching to it is the engine's.
+		void setCurrentSingleIndex(uint32_t index) { currentSingle = index; }
+		void setCurrentMultiIndex(uint32_t index) { currentMulti = index; }
+		// The current preset, for the parameter path to edit in place: the voices playing it
+		// hear the edit.
+		SinglePreset& editCurrentSingle() { return singles[currentSingle]; }
+		MultiPreset& editCurrentMulti() { return multis[currentMulti]; }
+		// Renames the current preset: the first ten characters of `name`, space-padded.
+		// True when the name changed.
+		bool renameCurrentSingle(const std::string& name);
+		bool renameCurrentMulti(const std::string& name);
+		// Replaces a whole bank by stored presets; presets missing at its end come from
+		// the factory lists.
+		void replaceSingles(std::vector<SinglePreset> presets);
+		void replaceMultis(std::vector<MultiPreset> presets);
 
-		// Send as system-exclusive through the listener. `target` is the instrument's number:
-		// singles 0..127 (location in bits 5-6), multis 0..63 (32..63 on the card).
-		bool sendSingle(unsigned index, uint8_t target) const;
-		bool sendMulti(unsigned index, uint8_t target) const;
-		// Sends one parameter of the active single as a parameter change; `value` is normalised 0..1.
-		bool sendParameterAsSysex(EParam param, float value) const;
-
+	private:
 		std::vector<SinglePreset> singles;
 		std::vector<MultiPreset> multis;
 		uint32_t currentSingle = 0;
 		uint32_t currentMulti = 0;
-
-	protected:
-		// The active single (multi) was replaced in the bank: clear all voices and apply it to the parameters.
-		virtual void onActiveSingleReplaced() = 0;
-		virtual void onActiveMultiReplaced() = 0;
-		virtual const EngineConfig& getEngineConfig() const = 0;
-
-		IEngineListener* listener;
-
-	private:
-		void sendSysex(const std::vector<uint8_t>& bytes) const;
-		uint8_t replyChannel() const;
 	};
 
 	constexpr unsigned kFactoryBankCount = 13;
 	// The embedded dump of factory bank 0..12, as the instrument would send it.
 	std::vector<uint8_t> getFactoryDump(unsigned bank);
-
-	// The factory presets of every bank, built once by PresetBanks::initFactoryData.
-	extern std::vector<SinglePreset> factorySingles;
-	extern std::vector<MultiPreset> factoryMultis;
-	extern std::vector<PresetBanks::StorageInfo> factorySinglesStorageInfo;
-	extern std::vector<PresetBanks::StorageInfo> factoryMultisStorageInfo;
 }

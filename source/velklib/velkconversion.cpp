@@ -310,6 +310,12 @@ namespace velklib
 	float autoBendDepth(uint8_t d) { return vibratoDepth(d); }
 	float pressureToFreq(uint8_t d) { return vibratoDepth(d); }
 
+	float signedDepth(float (*curve)(uint8_t), int raw)
+	{
+		const float depth = curve(static_cast<uint8_t>(std::abs(raw - 50)));
+		return raw <= 49 ? -depth : depth;
+	}
+
 	float ksCurveMod(uint8_t key, uint8_t curve, bool halfRange)
 	{
 		const uint8_t c = std::min<uint8_t>(curve, kKsCurveCount - 1);

@@ -36,6 +36,9 @@ namespace velklib
 	float ksToFreq(uint8_t d);
 	float autoBendDepth(uint8_t d);
 	float pressureToFreq(uint8_t d);
+	// A raw centre-50 setting 0..100 through one of the curves above: the depth of its
+	// distance from 50, negative for settings below 50.
+	float signedDepth(float (*curve)(uint8_t), int raw);
 
 	// Key scaling factor -1..0.984 of curve 0..4 (0..0.992 for curve 4 with halfRange).
 	float ksCurveMod(uint8_t key, uint8_t curve, bool halfRange);

@@ -1,8 +1,10 @@
 #include "velkengine.h"
 
+#include "base/midi.h"
 #include "logging.h"
 #include "parameterconverter.h"
 #include "resampler.h"
+#include "velkstretch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,25 +17,6 @@ namespace velklib
 		constexpr uint8_t kWriteError = 0x41;
 		constexpr uint8_t kWriteErrorProtected = 0x42;
 		constexpr uint8_t kNoBank = 255;
-		constexpr uint8_t kNoRegisteredParameter = 127;
-
-		enum Controller : uint8_t
-		{
-			BankSelectMsb = 0,
-			ModWheel = 1,
-			DataEntry = 6,
-			ChannelVolume = 7,
-			Pan = 10,
-			SourceMix12Controller = 16,
-			SourceMix34Controller = 17,
-			BankSelectLsb = 32,
-			HoldPedal = 64,
-			RegisteredParameterLsb = 100,
-			RegisteredParameterMsb = 101,
-			AllNotesOff = 123,
-			OmniOff = 124,
-			OmniOn = 125,
-		};
 
 		bool isSingleParameter(int param) { return param >= Param_Name01 && param <= Param_SourceS4FreqKeyScaleToFreq; }
 		bool isMultiParameter(int param) { return param >= Param_MultiName01 && param <= Param_MultiS8Level; }
@@ -41,10 +24,11 @@ namespace velklib
 		int roundHalfAway(float value) { return static_cast<int>(std::lround(value)); }
 	}
 
-	Engine::Engine(IEngineListener* listener, PluginType type) : PresetBanks(listener), pluginType(type), multi(*this)
+	Engine::Engine(IEngineListener* listener, PluginType type)
+	    : listener(listener), pluginType(type), multi(*this, VoiceResources{waveforms, random, sourceMixGains})
 	{
-		applySingleToParameters(singles[currentSingle]);
-		applyMultiToParameters(multis[currentMulti]);
+		applySingleToParameters(banks.getCurrentSingle());
+		applyMultiToParameters(banks.getCurrentMulti());
 	}
 
 	Engine::~Engine() = default;
@@ -135,7 +119,7 @@ namespace velklib
 			return;
 		}
 
-		uint8_t channel = event.status & 0x0F;
+		uint8_t channel = MidiStatus::channelOf(event.status);
 		bool accepted = true;
 		if (!config.midiReceiveOmni)
 			accepted = channel == config.midiReceiveChannel;
@@ -144,25 +128,25 @@ namespace velklib
 
 		const uint8_t data1 = event.data1 & 0x7F;
 		const uint8_t data2 = event.data2 & 0x7F;
-		switch (event.status & 0xF0)
+		switch (MidiStatus::kindOf(event.status))
 		{
-		case 0x80: multi.noteOff(channel, data1, data2); break;
-		case 0x90:
+		case MidiStatus::NoteOff: multi.noteOff(channel, data1, data2); break;
+		case MidiStatus::NoteOn:
 			if (data2 == 0)
 				multi.noteOff(channel, data1, 0);
 			else
 				multi.noteOn(channel, data1, config.midiReceiveVelocity ? data2 : 127);
 			break;
-		case 0xB0: processControlChange(channel, accepted, data1, data2); break;
-		case 0xC0:
+		case MidiStatus::ControlChange: processControlChange(channel, accepted, data1, data2); break;
+		case MidiStatus::ProgramChange:
 			if (config.midiReceiveProgramChange != 0)
 				processProgramChange(channel, accepted, data1);
 			break;
-		case 0xD0:
+		case MidiStatus::ChannelPressure:
 			if (config.midiReceivePressure)
 				midiStates[channel].pressure = data1 / 127.0f;
 			break;
-		case 0xE0:
+		case MidiStatus::PitchBend:
 			if (config.midiReceivePitchBend)
 				midiStates[channel].pitchBend = static_cast<float>(data2 * 128 + data1 - 8192) / 8192.0f;
 			break;
@@ -175,19 +159,19 @@ namespace velklib
 		MidiState& state = midiStates[channel];
 		switch (controller)
 		{
-		case BankSelectMsb:
+		case MidiController::BankSelectMsb:
 			if (accepted)
 				bankSelectMsb = value;
 			break;
-		case BankSelectLsb:
+		case MidiController::BankSelectLsb:
 			if (accepted)
 				bankSelectLsb = value;
 			break;
-		case ModWheel:
+		case MidiController::ModWheel:
 			if (config.midiReceiveModWheel)
 				state.modWheel = value / 127.0f;
 			break;
-		case DataEntry:
+		case MidiController::DataEntry:
 			if (!accepted || rpnMsb != 0)
 				break;
 			if (rpnLsb == 0)
@@ -195,36 +179,36 @@ namespace velklib
 			else if (rpnLsb == 1)
 				fineTune = static_cast<float>(std::clamp(value - 64, -50, 50)) * 0.02f;
 			break;
-		case ChannelVolume:
+		case MidiController::ChannelVolume:
 			if (config.midiReceiveVolume)
 				state.volume = value / 127.0f;
 			break;
-		case Pan:
+		case MidiController::Pan:
 			if (config.midiReceivePan)
 			{
 				state.panRight = static_cast<float>(std::min<int>(value, 64)) / 64.0f;
 				state.panLeft = static_cast<float>(128 - std::max<int>(value, 64)) / 64.0f;
 			}
 			break;
-		case SourceMix12Controller:
+		case MidiController::SourceMix12:
 			if (accepted)
 				modifyParameter(Param_SourceMix12, value / 127.0f);
 			break;
-		case SourceMix34Controller:
+		case MidiController::SourceMix34:
 			if (accepted)
 				modifyParameter(Param_SourceMix34, value / 127.0f);
 			break;
-		case HoldPedal: multi.setHoldPedal(channel, value >= 64 && config.midiReceiveHoldPedal); break;
-		case RegisteredParameterLsb:
+		case MidiController::HoldPedal: multi.setHoldPedal(channel, value >= 64 && config.midiReceiveHoldPedal); break;
+		case MidiController::RegisteredParameterLsb:
 			if (accepted)
 				rpnLsb = value;
 			break;
-		case RegisteredParameterMsb:
+		case MidiController::RegisteredParameterMsb:
 			if (accepted)
 				rpnMsb = value;
 			break;
-		case AllNotesOff: multi.allNotesOff(channel); break;
-		case OmniOff:
+		case MidiController::AllNotesOff: multi.allNotesOff(channel); break;
+		case MidiController::OmniOff:
 			// Changes the stored setting only: no notification, no re-mapping.
 			if (accepted)
 			{
@@ -232,7 +216,7 @@ namespace velklib
 				config.midiReceiveChannel = channel;
 			}
 			break;
-		case OmniOn:
+		case MidiController::OmniOn:
 			if (accepted)
 				config.midiReceiveOmni = 1;
 			break;
@@ -245,9 +229,9 @@ namespace velklib
 		// The bank numbers count the banks of the kind the program selects: singles below
 		// 64, multis above, whichever mode plays now.
 		uint32_t base = 0;
-		const auto& banks = getStorageInfos(program <= 63 ? PlayMode::Single : PlayMode::Multi);
-		if (bankSelectLsb < banks.size())
-			base = banks[bankSelectLsb].offset;
+		const auto& infos = PresetBanks::getStorageInfos(program <= 63 ? PlayMode::Single : PlayMode::Multi);
+		if (bankSelectLsb < infos.size())
+			base = infos[bankSelectLsb].offset;
 		if (bankSelectMsb != kNoBank)
 			base += bankSelectMsb * 100u;
 
@@ -284,7 +268,7 @@ namespace velklib
 		applyReceivedParameterChanges(result);
 	}
 
-	void Engine::sendSysex(std::vector<uint8_t>& bytes) const
+	void Engine::sendSysex(std::vector<uint8_t> bytes) const
 	{
 		SMidiEvent event;
 		event.sysex = std::move(bytes);
@@ -295,19 +279,19 @@ namespace velklib
 	{
 		std::vector<uint8_t> bytes;
 		Sysex::writeWriteResult(bytes, channel, code);
-		sendSysex(bytes);
+		sendSysex(std::move(bytes));
 	}
 
 	void Engine::storeReceivedPresets(const Sysex::SysexResult& result)
 	{
 		for (size_t i = 0; i < result.singles.size(); ++i)
 		{
-			const bool ok = setSingle(result.firstSingle + static_cast<uint32_t>(i), result.singles[i]);
+			const bool ok = storeSingle(result.firstSingle + static_cast<uint32_t>(i), result.singles[i]);
 			sendWriteResult(result.channel, ok ? kWriteComplete : kWriteError);
 		}
 		for (size_t i = 0; i < result.multis.size(); ++i)
 		{
-			const bool ok = setMulti(result.firstMulti + static_cast<uint32_t>(i), result.multis[i]);
+			const bool ok = storeMulti(result.firstMulti + static_cast<uint32_t>(i), result.multis[i]);
 			sendWriteResult(result.channel, ok ? kWriteComplete : kWriteError);
 		}
 	}
@@ -315,10 +299,12 @@ namespace velklib
 	void Engine::answerRequests(const Sysex::SysexResult& result)
 	{
 		const uint8_t channel = result.channel;
+		const std::vector<SinglePreset>& singles = banks.getSingles();
+		const std::vector<MultiPreset>& multis = banks.getMultis();
 		std::vector<uint8_t> bytes;
 		const auto reply = [&](bool written) {
 			if (written)
-				sendSysex(bytes);
+				sendSysex(std::move(bytes));
 			else
 				sendWriteResult(channel, kWriteErrorProtected);
 		};
@@ -330,7 +316,7 @@ namespace velklib
 		if (result.machineIdRequest)
 		{
 			Sysex::writeMachineIdResponse(bytes, channel);
-			sendSysex(bytes);
+			sendSysex(std::move(bytes));
 		}
 		if (result.allSinglesRequest)
 		{
@@ -352,7 +338,7 @@ namespace velklib
 	{
 		if (result.parameterChanges.empty())
 			return;
-		SinglePreset& single = singles[currentSingle];
+		SinglePreset& single = banks.editCurrentSingle();
 		const SinglePreset before = single;
 		for (const auto& change : result.parameterChanges)
 			ParameterConverter::toSingle(single, change);
@@ -363,12 +349,13 @@ namespace velklib
 		const auto directionFlipped = [](int a, int b) { return (a == 2) != (b == 2); };
 		const bool swapped12 = directionFlipped(before.ampModS1S2, single.ampModS1S2) && swapSources(0, 1);
 		const bool swapped34 = directionFlipped(before.ampModS3S4, single.ampModS3S4) && swapSources(2, 3);
+		const uint32_t index = banks.getCurrentSingleIndex();
 		if (!swapped12 && !swapped34)
 		{
-			applySingleToParameters(singles[currentSingle]);
-			listener->onActiveSingleModified(currentSingle);
+			applySingleToParameters(banks.getCurrentSingle());
+			listener->onActiveSingleModified(index);
 		}
-		listener->onSingleModified(currentSingle);
+		listener->onSingleModified(index);
 	}
 
 	void Engine::setPlayMode(PlayMode mode)
@@ -379,40 +366,49 @@ namespace velklib
 		playMode = mode;
 		parameterManager.setVSTParamReal(Param_Mode, static_cast<float>(mode), false);
 		listener->onPlayModeChanged();
-		multi.setMulti(mode == PlayMode::Multi ? multis[currentMulti] : multi.getSingleModeMulti());
+		multi.setMulti(mode == PlayMode::Multi ? banks.getCurrentMulti() : multi.getSingleModeMulti());
 	}
 
 	bool Engine::setSingle(uint32_t index)
 	{
-		if (index >= singles.size())
+		if (index >= banks.getSingles().size())
 			return false;
-		if (index == currentSingle)
-			return true;
-		LOG("Switching to single ", index);
-		currentSingle = index;
-		pitchBendRange = singles[index].pitchBendDepth;
-		clearAllVoices();
-		dumpSingle(singles[index]);
-		applySingleToParameters(singles[index]);
-		listener->onActiveSingleChanged(index);
+		if (index != banks.getCurrentSingleIndex())
+			activateSingle(index);
 		return true;
 	}
 
 	bool Engine::setMulti(uint32_t index)
 	{
-		if (index >= multis.size())
+		if (index >= banks.getMultis().size())
 			return false;
-		if (index == currentMulti)
-			return true;
+		if (index != banks.getCurrentMultiIndex())
+			activateMulti(index);
+		return true;
+	}
+
+	void Engine::activateSingle(uint32_t index)
+	{
+		LOG("Switching to single ", index);
+		banks.setCurrentSingleIndex(index);
+		const SinglePreset& single = banks.getCurrentSingle();
+		pitchBendRange = single.pitchBendDepth;
+		clearAllVoices();
+		PresetBanks::dumpSingle(single);
+		applySingleToParameters(single);
+		listener->onActiveSingleChanged(index);
+	}
+
+	void Engine::activateMulti(uint32_t index)
+	{
 		LOG("Switching to multi ", index);
-		currentMulti = index;
+		banks.setCurrentMultiIndex(index);
 		clearAllVoices();
 		// Single mode keeps its own layout; the multi's arrives with the switch to multi mode.
 		if (playMode == PlayMode::Multi)
-			multi.setMulti(multis[index]);
-		applyMultiToParameters(multis[index]);
+			multi.setMulti(banks.getCurrentMulti());
+		applyMultiToParameters(banks.getCurrentMulti());
 		listener->onActiveMultiChanged(index);
-		return true;
 	}
 
 	void Engine::clearAllVoices() { multi.clearAllVoices(); }
@@ -494,14 +490,14 @@ namespace velklib
 		}
 		if (isSingleParameter(param) && playMode == PlayMode::Single)
 		{
-			ParameterConverter::toSingle(singles[currentSingle], param, roundHalfAway(value));
+			ParameterConverter::toSingle(banks.editCurrentSingle(), param, roundHalfAway(value));
 			if (param == Param_PitchBendDepth)
-				pitchBendRange = singles[currentSingle].pitchBendDepth;
+				pitchBendRange = banks.getCurrentSingle().pitchBendDepth;
 		}
 		else if (isMultiParameter(param) && playMode == PlayMode::Multi)
 		{
-			ParameterConverter::toMulti(multis[currentMulti], param, roundHalfAway(value));
-			multi.updateMulti(multis[currentMulti], param);
+			ParameterConverter::toMulti(banks.editCurrentMulti(), param, roundHalfAway(value));
+			multi.updateMulti(banks.getCurrentMulti(), param);
 		}
 	}
 
@@ -529,21 +525,9 @@ namespace velklib
 	{
 		if (a == b || a > 3 || b > 3)
 			return false;
-		SinglePreset copy = singles[currentSingle];
+		SinglePreset copy = banks.getCurrentSingle();
 		std::swap(copy.sources[a], copy.sources[b]);
-		setSingle(currentSingle, copy);
+		storeSingle(banks.getCurrentSingleIndex(), copy);
 		return true;
-	}
-
-	void Engine::onActiveSingleReplaced()
-	{
-		clearAllVoices();
-		applySingleToParameters(singles[currentSingle]);
-	}
-
-	void Engine::onActiveMultiReplaced()
-	{
-		clearAllVoices();
-		applyMultiToParameters(multis[currentMulti]);
 	}
 }

@@ -15,7 +15,6 @@ namespace velklib
 	{
 		constexpr uint32_t kStateVersion = 4;
 		constexpr uint32_t kPresetsPerDump = 32;
-		constexpr uint32_t kNoPreset = 0xFFFFFFFF;
 
 		template <typename T>
 		std::vector<uint8_t>& operator<<(std::vector<uint8_t>& out, const T& value)
@@ -31,7 +30,7 @@ namespace velklib
 		class BlobReader
 		{
 		public:
-			explicit BlobReader(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+			explicit BlobReader(const std::vector<uint8_t>& bytes) : bytes(bytes) {}
 
 			template <typename T>
 			bool read(T& value)
@@ -39,8 +38,8 @@ namespace velklib
 				static_assert(std::is_trivially_copyable_v<T>);
 				if (remaining() < sizeof(T))
 					return false;
-				std::memcpy(&value, m_bytes.data() + m_pos, sizeof(T));
-				m_pos += sizeof(T);
+				std::memcpy(&value, bytes.data() + pos, sizeof(T));
+				pos += sizeof(T);
 				return true;
 			}
 
@@ -49,9 +48,8 @@ namespace velklib
 			{
 				if (remaining() < count)
 					return false;
-				out.assign(m_bytes.begin() + static_cast<long>(m_pos),
-				           m_bytes.begin() + static_cast<long>(m_pos + count));
-				m_pos += count;
+				out.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + count));
+				pos += count;
 				return true;
 			}
 
@@ -59,16 +57,16 @@ namespace velklib
 			{
 				if (remaining() < count)
 					return false;
-				m_pos += count;
+				pos += count;
 				return true;
 			}
 
 			void takeRest(std::vector<uint8_t>& out) { take(out, remaining()); }
-			size_t remaining() const { return m_bytes.size() - m_pos; }
+			size_t remaining() const { return bytes.size() - pos; }
 
 		private:
-			const std::vector<uint8_t>& m_bytes;
-			size_t m_pos = 0;
+			const std::vector<uint8_t>& bytes;
+			size_t pos = 0;
 		};
 
 		// A bank as consecutive dumps of at most 32 presets, alternating the two storage halves.
@@ -88,14 +86,6 @@ namespace velklib
 				section.insert(section.end(), dump.begin(), dump.end());
 			}
 			return section;
-		}
-
-		// Presets missing at the end of a stored bank come from the factory bank.
-		template <typename Preset>
-		void topUpFromFactory(std::vector<Preset>& bank, size_t factoryCount, const Preset& (*factory)(unsigned))
-		{
-			for (size_t i = bank.size(); i < factoryCount; ++i)
-				bank.push_back(factory(static_cast<unsigned>(i)));
 		}
 
 		// Everything a blob holds, read before anything is applied.
@@ -192,9 +182,11 @@ namespace velklib
 			out << static_cast<uint32_t>(section.size());
 			out.insert(out.end(), section.begin(), section.end());
 		};
-		out << currentSingle << static_cast<uint32_t>(singles.size());
+		const std::vector<SinglePreset>& singles = banks.getSingles();
+		const std::vector<MultiPreset>& multis = banks.getMultis();
+		out << banks.getCurrentSingleIndex() << static_cast<uint32_t>(singles.size());
 		appendSection(writeBank(singles, 1, Sysex::writeSingles));
-		out << currentMulti << static_cast<uint32_t>(multis.size());
+		out << banks.getCurrentMultiIndex() << static_cast<uint32_t>(multis.size());
 		appendSection(writeBank(multis, 2, Sysex::writeMultis));
 		return true;
 	}
@@ -227,36 +219,35 @@ namespace velklib
 
 		// Voices play presets of the banks that are about to be replaced.
 		multi.killAllVoices();
-		singles = std::move(state.singles);
-		topUpFromFactory(singles, singleCount(), &getFactorySingle);
+		banks.replaceSingles(std::move(state.singles));
+		// Older blobs hold no multis: the bank stays as it is.
 		if (state.hasMultis)
-			multis = std::move(state.multis);
-		if (state.version >= 3)
-			topUpFromFactory(multis, multiCount(), &getFactoryMulti);
+			banks.replaceMultis(std::move(state.multis));
 
 		// Stored indices beyond the banks fall back to the first preset: the engine
 		// always has a current single and multi.
+		const size_t singleCount = banks.getSingles().size();
+		const size_t multiCount = banks.getMultis().size();
 		const uint32_t storedSingle = state.currentSingle;
 		const uint32_t storedMulti = state.version >= 3 ? state.currentMulti : 0;
-		const uint32_t single = storedSingle < singles.size() ? storedSingle : 0;
-		const uint32_t multiIndex = storedMulti < multis.size() ? storedMulti : 0;
+		const uint32_t single = storedSingle < singleCount ? storedSingle : 0;
+		const uint32_t multiIndex = storedMulti < multiCount ? storedMulti : 0;
 		const auto mode = state.playMode == 1 ? PlayMode::Multi : PlayMode::Single;
+		// The preset of the stored play mode is switched to even when its index is current.
 		if (state.playMode == 0)
 		{
-			currentSingle = kNoPreset;
-			setSingle(single);
-			currentMulti = multiIndex;
+			activateSingle(single);
+			banks.setCurrentMultiIndex(multiIndex);
 		}
 		else if (state.playMode == 1)
 		{
-			currentSingle = single;
-			currentMulti = kNoPreset;
-			setMulti(multiIndex);
+			banks.setCurrentSingleIndex(single);
+			activateMulti(multiIndex);
 		}
 		else
 		{
-			currentSingle = single;
-			currentMulti = multiIndex;
+			banks.setCurrentSingleIndex(single);
+			banks.setCurrentMultiIndex(multiIndex);
 		}
 		setPlayMode(mode);
 		// The configuration was restored without a change notice: single mode's one section
@@ -267,6 +258,6 @@ namespace velklib
 		const size_t count = std::min<size_t>(state.parameters.size(), kParamCount);
 		for (uint32_t p = 0; p < count; ++p)
 			parameterManager.setVSTParam(p, clampNormalized(state.parameters[p]), false);
-		return storedSingle < singles.size() && storedMulti < multis.size();
+		return storedSingle < singleCount && storedMulti < multiCount;
 	}
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/checks.h"
 #include "velkconversion.h"
 
 #include <algorithm>
@@ -117,6 +118,7 @@ namespace velklib
 			return;
 		}
 		m_coeffExp = static_cast<float>((kLnSilence - std::log(value)) / (time * sampleRate));
+		VELK_ASSERT(!std::isnan(m_coeffExp) && !std::isinf(m_coeffExp));
 		state = Release;
 	}
 
@@ -127,6 +129,7 @@ namespace velklib
 		{
 			value = 1.0f;
 			m_coeffExp = static_cast<float>(kLnSilence / (sampleRate * attackTime));
+			VELK_ASSERT(!std::isnan(m_coeffExp) && !std::isinf(m_coeffExp));
 			return 0.0f;
 		}
 		value = 0.0f;
@@ -137,6 +140,7 @@ namespace velklib
 	{
 		value = startLevel;
 		m_coeffExp = (std::log(sustainLevel) - std::log(startLevel)) / (sampleRate * decayTime);
+		VELK_ASSERT(!std::isnan(m_coeffExp) && !std::isinf(m_coeffExp));
 		state = Decay;
 		return value;
 	}

@@ -1,11 +1,11 @@
 #include "velkmulti.h"
 
+#include "base/checks.h"
 #include "velkconversion.h"
 #include "velkengine.h"
 #include "velkvibrato.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace velklib
 {
@@ -81,14 +81,15 @@ namespace velklib
 
 	void VoiceList::remove(Voice* voice)
 	{
+		VELK_ASSERT(count > 0);
 		(voice->prev ? voice->prev->next : head) = voice->next;
 		(voice->next ? voice->next->prev : tail) = voice->prev;
 		voice->prev = voice->next = nullptr;
 		--count;
 	}
 
-	Multi::Multi(Engine& engine)
-	    : engine(engine), singleModeMulti(makeSingleModeMulti()),
+	Multi::Multi(Engine& engine, const VoiceResources& resources)
+	    : engine(engine), voiceResources(resources), singleModeMulti(makeSingleModeMulti()),
 	      voiceStorage(std::make_unique_for_overwrite<VoiceStorage[]>(kVoicePoolSize))
 	{
 		noteProcessors.reserve(16);
@@ -100,7 +101,7 @@ namespace velklib
 			    });
 		sectionStates.reserve(kSectionCount);
 		for (uint32_t s = 0; s < kSectionCount; ++s)
-			sectionStates.push_back(SectionState{Lfo(engine.getRandom())});
+			sectionStates.push_back(SectionState{Lfo(resources.random)});
 		freeVoices.reserve(kVoicePoolSize);
 		for (uint32_t v = kVoicePoolSize; v > 0; --v)
 			freeVoices.push_back(reinterpret_cast<Voice*>(voiceStorage[v - 1].bytes));
@@ -113,7 +114,7 @@ namespace velklib
 	{
 		current = preset;
 		mapChannelsToSections();
-		singlesOffset = Engine::getSinglesOffsetForMulti(engine.currentMulti);
+		singlesOffset = PresetBanks::getSinglesOffsetForMulti(engine.getBanks().getCurrentMultiIndex());
 	}
 
 	void Multi::updateMulti(const MultiPreset& preset, EParam changed)
@@ -130,11 +131,12 @@ namespace velklib
 
 	const SinglePreset& Multi::getSingle(uint32_t section) const
 	{
+		const PresetBanks& banks = engine.getBanks();
 		const int single = current.sections[section].single;
 		if (single == kCurrentSingle)
-			return engine.singles[engine.currentSingle];
-		const size_t index = std::min<size_t>(singlesOffset + static_cast<uint32_t>(single), engine.singles.size() - 1);
-		return engine.singles[index];
+			return banks.getCurrentSingle();
+		const std::vector<SinglePreset>& singles = banks.getSingles();
+		return singles[std::min<size_t>(singlesOffset + static_cast<uint32_t>(single), singles.size() - 1)];
 	}
 
 	void Multi::noteOn(uint8_t channel, uint8_t note, uint8_t velocity)
@@ -153,7 +155,7 @@ namespace velklib
 
 	void Multi::changeSingleForChannel(uint8_t channel, uint8_t program)
 	{
-		const MultiPreset& stored = engine.multis[engine.currentMulti];
+		const MultiPreset& stored = engine.getBanks().getCurrentMulti();
 		for (uint32_t s = 0; s < kSectionCount; ++s)
 		{
 			const MultiSection& section = stored.sections[s];
@@ -211,9 +213,9 @@ namespace velklib
 		const MultiSection& settings = current.sections[section];
 		const Voice* oldest = voices[section].front();
 		Voice* slot = allocateVoice();
-		Voice* voice =
-		    new (slot) Voice(engine, single, note, velocity, channel, engine.getProcessingSamplerate(),
-		                     settings.transpose, settings.tune, settings.level, oldest ? oldest->getElapsed() : 0);
+		Voice* voice = new (slot) Voice(voiceResources, engine.getMidiState(channel), single, note, velocity,
+		                                engine.getProcessingSamplerate(), settings.transpose, settings.tune,
+		                                settings.level, oldest ? oldest->getElapsed() : 0);
 		voices[section].pushBack(voice);
 	}
 
@@ -292,7 +294,7 @@ namespace velklib
 	void Multi::updateSectionState(uint32_t section, int count)
 	{
 		const SinglePreset& single = getSingle(section);
-		const MidiState& midi = engine.midiStates[resolveChannel(section)];
+		const MidiState& midi = engine.getMidiState(resolveChannel(section));
 		SectionState& state = sectionStates[section];
 		const float rate = engine.getProcessingSamplerate();
 		for (int j = 0; j < count; ++j)
@@ -301,8 +303,7 @@ namespace velklib
 			state.vibrato[j] = Vibrato::process(single, lfoValue, midi.pressure, midi.modWheel);
 		}
 		state.pitchBend = static_cast<float>(engine.getPitchBendRange()) * midi.pitchBend;
-		const float depth = pressureToFreq(static_cast<uint8_t>(std::abs(single.pressureToFreq - 50)));
-		state.pressureFreq = midi.pressure * (single.pressureToFreq < 50 ? -depth : depth);
+		state.pressureFreq = midi.pressure * signedDepth(pressureToFreq, single.pressureToFreq);
 		state.fineTune = engine.getFineTune();
 	}
 
@@ -323,7 +324,7 @@ namespace velklib
 		// A block without outputs still plays its voices, with nowhere to mix them.
 		if (channelCount == 0)
 			return;
-		const MidiState& midi = engine.midiStates[resolveChannel(section)];
+		const MidiState& midi = engine.getMidiState(resolveChannel(section));
 		const float gain = volume(getSingle(section).volume) * midi.volume;
 		if (mode == OutputMode::SourceOutputs)
 		{
@@ -367,6 +368,7 @@ namespace velklib
 
 	void Multi::process(float** outputs, int channelCount, int count)
 	{
+		VELK_ASSERT(count >= 0 && count <= kMaxRun);
 		const EngineConfig& config = engine.getConfig();
 		OutputMode mode = OutputMode::SectionOutputs;
 		if (channelCount == 2 || config.audioOutputMode == 0)
@@ -402,6 +404,7 @@ namespace velklib
 		for (uint32_t s = 0; freeVoices.empty() && s < kSectionCount; ++s)
 			if (!stolenVoices[s].empty())
 				deleteVoice(stolenVoices[s], stolenVoices[s].front());
+		VELK_ASSERT(!freeVoices.empty());
 		Voice* slot = freeVoices.back();
 		freeVoices.pop_back();
 		return slot;

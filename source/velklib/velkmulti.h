@@ -5,6 +5,7 @@
 #include "velknoteProcessor.h"
 #include "velkpreset.h"
 #include "velksectionState.h"
+#include "velkstretch.h"
 #include "velkvoice.h"
 
 #include <cstdint>
@@ -39,7 +40,9 @@ namespace velklib
 	class Multi
 	{
 	public:
-		explicit Multi(Engine& engine);
+		// The voices play from `resources`; the engine supplies the banks, the channels'
+		// controllers and the settings.
+		Multi(Engine& engine, const VoiceResources& resources);
 		~Multi();
 
 		Multi(const Multi&) = delete;
@@ -92,6 +95,7 @@ namespace velklib
 		void deleteVoice(VoiceList& list, Voice* voice);
 
 		Engine& engine;
+		VoiceResources voiceResources;
 		std::vector<NoteProcessor> noteProcessors;
 		StaticArray<VoiceList, kSectionCount> voices;
 		StaticArray<VoiceList, kSectionCount> stolenVoices;

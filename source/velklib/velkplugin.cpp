@@ -95,79 +95,81 @@ namespace velklib
 	uint32_t Plugin::getSingleCount() const
 	{
 		Lock lock(m_engineMutex);
-		return static_cast<uint32_t>(m_engine.singles.size());
+		return static_cast<uint32_t>(m_engine.getBanks().getSingles().size());
 	}
 
 	uint32_t Plugin::getMultiCount() const
 	{
 		Lock lock(m_engineMutex);
-		return static_cast<uint32_t>(m_engine.multis.size());
+		return static_cast<uint32_t>(m_engine.getBanks().getMultis().size());
 	}
 
 	uint32_t Plugin::getCurrentSingleIndex() const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.currentSingle;
+		return m_engine.getBanks().getCurrentSingleIndex();
 	}
 
 	uint32_t Plugin::getCurrentMultiIndex() const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.currentMulti;
+		return m_engine.getBanks().getCurrentMultiIndex();
 	}
 
 	SinglePreset Plugin::getCurrentSingle() const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.singles[m_engine.currentSingle];
+		return m_engine.getBanks().getCurrentSingle();
 	}
 
 	MultiPreset Plugin::getCurrentMulti() const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.multis[m_engine.currentMulti];
+		return m_engine.getBanks().getCurrentMulti();
 	}
 
 	bool Plugin::getSingle(SinglePreset& out, uint32_t index) const
 	{
 		Lock lock(m_engineMutex);
-		if (index >= m_engine.singles.size())
+		const std::vector<SinglePreset>& singles = m_engine.getBanks().getSingles();
+		if (index >= singles.size())
 			return false;
-		out = m_engine.singles[index];
+		out = singles[index];
 		return true;
 	}
 
 	bool Plugin::getMulti(MultiPreset& out, uint32_t index) const
 	{
 		Lock lock(m_engineMutex);
-		if (index >= m_engine.multis.size())
+		const std::vector<MultiPreset>& multis = m_engine.getBanks().getMultis();
+		if (index >= multis.size())
 			return false;
-		out = m_engine.multis[index];
+		out = multis[index];
 		return true;
 	}
 
 	bool Plugin::setSingle(uint32_t index, const SinglePreset& preset)
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.setSingle(index, preset);
+		return m_engine.storeSingle(index, preset);
 	}
 
 	bool Plugin::setMulti(uint32_t index, const MultiPreset& preset)
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.setMulti(index, preset);
+		return m_engine.storeMulti(index, preset);
 	}
 
 	bool Plugin::setSingles(uint32_t first, const std::vector<SinglePreset>& presets)
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.setSingles(first, presets);
+		return m_engine.storeSingles(first, presets);
 	}
 
 	bool Plugin::setMultis(uint32_t first, const std::vector<MultiPreset>& presets)
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.setMultis(first, presets);
+		return m_engine.storeMultis(first, presets);
 	}
 
 	void Plugin::setCurrentSingleName(const std::string& name)
@@ -185,13 +187,13 @@ namespace velklib
 	bool Plugin::isSingleModified(uint32_t index) const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.isSingleModified(index);
+		return m_engine.getBanks().isSingleModified(index);
 	}
 
 	bool Plugin::isMultiModified(uint32_t index) const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.isMultiModified(index);
+		return m_engine.getBanks().isMultiModified(index);
 	}
 
 	bool Plugin::restoreFactorySingle(uint32_t index)
@@ -221,22 +223,24 @@ namespace velklib
 	uint32_t Plugin::getCurrentPresetIndex() const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.getPlayMode() == PlayMode::Multi ? m_engine.currentMulti : m_engine.currentSingle;
+		const PresetBanks& banks = m_engine.getBanks();
+		return m_engine.getPlayMode() == PlayMode::Multi ? banks.getCurrentMultiIndex() : banks.getCurrentSingleIndex();
 	}
 
 	std::string Plugin::getPresetName(uint32_t index) const
 	{
 		Lock lock(m_engineMutex);
+		const PresetBanks& banks = m_engine.getBanks();
 		if (m_engine.getPlayMode() == PlayMode::Multi)
-			return index < m_engine.multis.size() ? m_engine.multis[index].name : std::string();
-		return index < m_engine.singles.size() ? m_engine.singles[index].name : std::string();
+			return index < banks.getMultis().size() ? banks.getMultis()[index].name : std::string();
+		return index < banks.getSingles().size() ? banks.getSingles()[index].name : std::string();
 	}
 
 	bool Plugin::isPresetModified(uint32_t index) const
 	{
 		Lock lock(m_engineMutex);
-		return m_engine.getPlayMode() == PlayMode::Multi ? m_engine.isMultiModified(index)
-		                                                 : m_engine.isSingleModified(index);
+		const PresetBanks& banks = m_engine.getBanks();
+		return m_engine.getPlayMode() == PlayMode::Multi ? banks.isMultiModified(index) : banks.isSingleModified(index);
 	}
 
 	bool Plugin::restoreFactoryPreset(uint32_t index)
@@ -387,12 +391,12 @@ namespace velklib
 
 	bool Plugin::searchSingles(std::vector<uint32_t>& out, const std::string& text, uint32_t maxResults) const
 	{
-		return search(out, text, maxResults, m_engine.singles);
+		return search(out, text, maxResults, m_engine.getBanks().getSingles());
 	}
 
 	bool Plugin::searchMultis(std::vector<uint32_t>& out, const std::string& text, uint32_t maxResults) const
 	{
-		return search(out, text, maxResults, m_engine.multis);
+		return search(out, text, maxResults, m_engine.getBanks().getMultis());
 	}
 
 	bool Plugin::getState(std::vector<uint8_t>& out)

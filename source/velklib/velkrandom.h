@@ -17,21 +17,21 @@ namespace velklib
 		// A seed of 0 (or a multiple of the modulus) would lock the generator at 0.
 		void setSeed(uint32_t seed)
 		{
-			m_state = seed % kModulus;
-			if (m_state == 0)
-				m_state = 1;
+			state = seed % kModulus;
+			if (state == 0)
+				state = 1;
 		}
 
 		// The next number, 1 .. 2^31 - 2.
 		uint32_t next()
 		{
-			m_state = static_cast<uint32_t>(static_cast<uint64_t>(m_state) * kMultiplier % kModulus);
-			return m_state;
+			state = static_cast<uint32_t>(static_cast<uint64_t>(state) * kMultiplier % kModulus);
+			return state;
 		}
 
 	private:
 		static constexpr uint64_t kMultiplier = 48271;
 
-		uint32_t m_state = 1;
+		uint32_t state = 1;
 	};
 }

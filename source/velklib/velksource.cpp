@@ -1,9 +1,9 @@
 #include "velksource.h"
 
+#include "base/checks.h"
 #include "velkconversion.h"
-#include "velkengine.h"
-#include "velkmulti.h"
-#include "velkvoice.h"
+#include "velkrandom.h"
+#include "velkwaveforms.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,17 +30,10 @@ namespace velklib
 			                                        (p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z));
 			return std::bit_cast<float>(bits);
 		}
-
-		// Signed semitone depth of a centre-50 setting through a whole-semitone curve.
-		float signedDepth(float (*curve)(uint8_t), int raw)
-		{
-			const float depth = curve(static_cast<uint8_t>(std::abs(raw - 50)));
-			return raw <= 49 ? -depth : depth;
-		}
 	}
 
-	Source::Source(const Engine& engine, const SinglePreset& single, uint8_t index)
-	    : engine(&engine), single(&single), index(index), settings(&getSource())
+	Source::Source(const Waveforms& waveforms, Random& random, const SinglePreset& single, uint8_t index)
+	    : waveforms(&waveforms), random(&random), single(&single), index(index), settings(&getSource())
 	{}
 
 	void Source::init(uint8_t note, uint8_t vel, float rate, int transpose, int tune, int sectionLevel)
@@ -69,8 +62,7 @@ namespace velklib
 
 	void Source::initTable(uint8_t waveIndex)
 	{
-		const Waveforms& waveforms = engine->getWaveforms();
-		const Waveform& waveform = waveforms[waveIndex];
+		const Waveform& waveform = (*waveforms)[waveIndex];
 		const auto slot = static_cast<size_t>(std::clamp(std::ceil(pitch), 0.0f, 127.0f));
 		const KeyZone& zone = waveform.keys[slot];
 		loop = waveform.loop;
@@ -81,7 +73,7 @@ namespace velklib
 		phaseUnit = static_cast<uint32_t>((uint64_t{1} << 32) / length);
 		invPhaseUnit = 1.0f / static_cast<float>(phaseUnit);
 		shift = static_cast<uint32_t>(std::countr_zero(phaseUnit));
-		const uint32_t start = waveforms.canRandomStart(waveIndex) ? engine->getRandom().next() & (length - 1) : 0;
+		const uint32_t start = waveforms->canRandomStart(waveIndex) ? random->next() & (length - 1) : 0;
 		phase = start * phaseUnit;
 
 		minPitch = waveIndex <= kLastSingleCycleWave ? kMinSingleCyclePitch : kMinSamplePitch;
@@ -166,6 +158,7 @@ namespace velklib
 	int Source::process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
 	                    const SectionState& state, float* __restrict raw, float* __restrict envelopes)
 	{
+		VELK_ASSERT(count >= 0 && count <= kMaxRun);
 		// Within a stretch the level and the switches hold; only the envelope, the
 		// oscillator and the voice's pitch offset move from sample to sample. The
 		// oscillator runs on local copies, written back at the end.

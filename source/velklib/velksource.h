@@ -9,7 +9,8 @@
 
 namespace velklib
 {
-	class Engine;
+	class Random;
+	class Waveforms;
 
 	// One oscillator and envelope of a voice: plays a waveform of the wave ROM at the
 	// pitch of the note and the source settings, shaped by its envelope and a level
@@ -18,7 +19,9 @@ namespace velklib
 	{
 	public:
 		Source() = default;
-		Source(const Engine& engine, const SinglePreset& single, uint8_t index);
+		// Plays from `waveforms`; `random` picks the start of a table that may start anywhere.
+		// Both belong to the engine and outlive every voice.
+		Source(const Waveforms& waveforms, Random& random, const SinglePreset& single, uint8_t index);
 
 		// `transpose`, `tune` and `level` are the multi section's.
 		void init(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
@@ -31,11 +34,11 @@ namespace velklib
 		int process(int count, const float* __restrict pitchOffsets, bool steadyOffsets, float pressure,
 		            const SectionState& state, float* __restrict raw, float* __restrict envelopes);
 
+		// Releases with the source's own release time, or with the raw release setting `release` 0..100.
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
 
 		const SingleSource& getSource() const { return single->sources.at(index); }
-		bool isFinished() const { return finished || env.isFinished(); }
 
 	private:
 		void initPitch(uint8_t note, int transpose, int tune);
@@ -60,7 +63,8 @@ namespace velklib
 		// Semitones of the current sample: note-time pitch plus what modulates it now.
 		float pitchAt(float pitchOffset, const SectionState& state) const;
 
-		const Engine* engine = nullptr;
+		const Waveforms* waveforms = nullptr;
+		Random* random = nullptr;
 		const SinglePreset* single = nullptr;
 		uint8_t index = 0;
 		// The settings the per-sample path reads, checked once: edits of the single

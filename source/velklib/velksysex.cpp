@@ -1,5 +1,6 @@
 #include "velksysex.h"
 
+#include "base/midi.h"
 #include "logging.h"
 
 #include <fstream>
@@ -9,8 +10,6 @@ namespace velklib
 {
 	namespace
 	{
-		constexpr uint8_t kSysexStart = 0xF0;
-		constexpr uint8_t kSysexEnd = 0xF7;
 		constexpr uint8_t kManufacturer = 0x40;
 		constexpr uint8_t kGroupSynthesizer = 0x00;
 		constexpr uint8_t kMachineId = 0x03;
@@ -51,7 +50,7 @@ namespace velklib
 			const unsigned pos = writeHeader(bytes, channel, function);
 			bytes[pos] = subcommand1 & 0x7F;
 			bytes[pos + 1] = subcommand2 & 0x7F;
-			bytes.back() = kSysexEnd;
+			bytes.back() = MidiStatus::SysexEnd;
 		}
 
 		// Writes n records of one kind as a one-block (n <= 1) or all-block dump.
@@ -69,7 +68,7 @@ namespace velklib
 
 	unsigned writeHeader(std::vector<uint8_t>& bytes, uint8_t channel, uint8_t function)
 	{
-		bytes[0] = kSysexStart;
+		bytes[0] = MidiStatus::SysexStart;
 		bytes[1] = kManufacturer;
 		bytes[2] = channel & 0x7F;
 		bytes[3] = function & 0x7F;
@@ -110,13 +109,13 @@ namespace velklib
 		size_t pos = 0;
 		while (pos < size)
 		{
-			if (bytes[pos] != kSysexStart)
+			if (bytes[pos] != MidiStatus::SysexStart)
 			{
 				++pos;
 				continue;
 			}
 			size_t end = pos + 1;
-			while (end < size && bytes[end] != kSysexEnd)
+			while (end < size && bytes[end] != MidiStatus::SysexEnd)
 				++end;
 			if (end == size)
 			{
@@ -140,7 +139,7 @@ namespace velklib
 
 	bool Sysex::readSysex(SysexResult& result, const uint8_t* data, unsigned length, uint8_t filterChannel)
 	{
-		if (length == 0 || data[0] != kSysexStart)
+		if (length == 0 || data[0] != MidiStatus::SysexStart)
 		{
 			LOG("Not a sysex message");
 			return false;
@@ -385,7 +384,7 @@ namespace velklib
 	{
 		if (!checkChannel(channel))
 			return false;
-		bytes = {kSysexStart, kManufacturer, channel, MachineIdRequest, kSysexEnd};
+		bytes = {MidiStatus::SysexStart, kManufacturer, channel, MachineIdRequest, MidiStatus::SysexEnd};
 		return true;
 	}
 
@@ -393,14 +392,14 @@ namespace velklib
 	{
 		bytes.assign(kShortMessageSize, 0);
 		writeHeader(bytes, channel, MachineIdAnswer);
-		bytes.back() = kSysexEnd;
+		bytes.back() = MidiStatus::SysexEnd;
 	}
 
 	void Sysex::writeWriteResult(std::vector<uint8_t>& bytes, uint8_t channel, uint8_t code)
 	{
 		bytes.assign(kShortMessageSize, 0);
 		writeHeader(bytes, channel, code);
-		bytes.back() = kSysexEnd;
+		bytes.back() = MidiStatus::SysexEnd;
 	}
 
 	void Sysex::writeParameterChange(std::vector<uint8_t>& bytes, uint8_t channel, const ParameterChange& change)
@@ -410,7 +409,7 @@ namespace velklib
 		bytes[pos] = change.param & 0x7F;
 		bytes[pos + 1] = static_cast<uint8_t>(((change.source << 1) & 6) | (change.value >> 7));
 		bytes[pos + 2] = change.value & 0x7F;
-		bytes.back() = kSysexEnd;
+		bytes.back() = MidiStatus::SysexEnd;
 	}
 
 	bool Sysex::convertTesmoPreset(std::vector<uint8_t>& out, uint8_t channel, uint8_t number, const std::string& name,

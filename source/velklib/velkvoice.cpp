@@ -1,31 +1,20 @@
 #include "velkvoice.h"
 
+#include "base/checks.h"
 #include "velkconversion.h"
-#include "velkengine.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace velklib
 {
-	namespace
-	{
-		// Signed depth of a raw centre-50 setting through a whole-semitone curve.
-		float signedDepth(float (*curve)(uint8_t), int raw)
-		{
-			const float depth = curve(static_cast<uint8_t>(std::abs(raw - 50)));
-			return raw <= 49 ? -depth : depth;
-		}
-	}
-
-	Voice::Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
-	             float sampleRate, int transpose, int tune, int level, uint32_t elapsed)
-	    : engine(engine), channelState(engine.midiStates[channel & 15]), single(&single), note(note),
-	      velocity(velocity), channel(channel), invSampleRate(1.0f / sampleRate), elapsed(elapsed)
+	Voice::Voice(const VoiceResources& resources, const MidiState& channelState, const SinglePreset& single,
+	             uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level, uint32_t elapsed)
+	    : sourceMixGains(resources.sourceMixGains), channelState(channelState), single(&single), note(note),
+	      velocity(velocity), invSampleRate(1.0f / sampleRate), elapsed(elapsed)
 	{
 		initAutoBend();
-		createSources(note, velocity, sampleRate, transpose, tune, level);
+		createSources(resources, sampleRate, transpose, tune, level);
 	}
 
 	void Voice::initAutoBend()
@@ -41,7 +30,7 @@ namespace velklib
 		autoBendDepth = d + d * 0.5f * w * v;
 	}
 
-	void Voice::createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level)
+	void Voice::createSources(const VoiceResources& resources, float sampleRate, int transpose, int tune, int level)
 	{
 		const uint32_t count = single->source2or4 ? 4 : 2;
 		for (uint32_t pos = 0; pos < count; ++pos)
@@ -54,12 +43,12 @@ namespace velklib
 			gains[i] = single->sourceMute[pos] ? 0.0f : 1.0f;
 			slots[i] = pos;
 			modulatedByPrevious[i] = (pos == 1 && single->ampModS1S2 != 0) || (pos == 3 && single->ampModS3S4 != 0);
-			sources[i] = Source(engine, *single, static_cast<uint8_t>(pos));
+			sources[i] = Source(resources.waveforms, resources.random, *single, static_cast<uint8_t>(pos));
 			sources[i].init(note, velocity, sampleRate, transpose, tune, level);
 		}
 	}
 
-	void Voice::computePitchOffsets(std::array<float, kMaxRun>& offsets, const SectionState& state, int count) const
+	void Voice::computePitchOffsets(StretchValues& offsets, const SectionState& state, int count) const
 	{
 		if (single->autoBendTime == 0)
 		{
@@ -79,14 +68,15 @@ namespace velklib
 
 	bool Voice::process(SlotSums& sums, const SectionState& state, int count)
 	{
-		std::array<float, kMaxRun> offsets;
+		VELK_ASSERT(count >= 0 && count <= kMaxRun);
+		StretchValues offsets;
 		computePitchOffsets(offsets, state, count);
 
 		const bool steadyOffsets = std::all_of(offsets.begin() + 1, offsets.begin() + count,
 		                                       [&](float offset) { return offset == offsets[0]; });
 
-		std::array<std::array<float, kMaxRun>, 4> raw;
-		std::array<std::array<float, kMaxRun>, 4> envelopes;
+		std::array<StretchValues, 4> raw;
+		std::array<StretchValues, 4> envelopes;
 		int lastToFinish = -1;
 		for (uint32_t i = 0; i < sourceCount; ++i)
 			lastToFinish =
@@ -96,20 +86,18 @@ namespace velklib
 		const bool finished = lastToFinish < count;
 		const int heard = finished ? lastToFinish + 1 : count;
 
-		const float* mix = engine.getSourceMixGains();
 		for (uint32_t i = 0; i < sourceCount; ++i)
 		{
 			const uint32_t slot = slots[i];
+			const float mix = sourceMixGains[slot];
 			// A pair's modulator is the source created just before, its raw wave the factor.
 			const float* modulator = modulatedByPrevious[i] ? raw[i - 1].data() : nullptr;
 			for (int j = 0; j < heard; ++j)
 			{
 				const float sample = modulator ? raw[i][j] * modulator[j] : raw[i][j];
-				sums[slot][j] += sample * mix[slot] * envelopes[i][j] * gains[i];
+				sums[slot][j] += sample * mix * envelopes[i][j] * gains[i];
 			}
 		}
-		if (count > 0)
-			pitchOffset = offsets[count - 1];
 		elapsed += static_cast<uint32_t>(count);
 		return finished;
 	}

@@ -2,6 +2,7 @@
 
 #include "velksectionState.h"
 #include "velksource.h"
+#include "velkstretch.h"
 #include "velktypes.h"
 
 #include <array>
@@ -9,17 +10,29 @@
 
 namespace velklib
 {
-	class Engine;
+	class Random;
+	class Waveforms;
+
+	// What every voice of an engine plays from and with; the engine owns it all and
+	// outlives its voices.
+	struct VoiceResources
+	{
+		const Waveforms& waveforms;
+		Random& random; // picks where a table starts
+		// Gain 0..1 of each source slot, set by the source-mix parameters and read every stretch.
+		const std::array<float, 4>& sourceMixGains;
+	};
 
 	// One sounding note of a multi section: two or four sources, amplitude modulation
 	// between source pairs, the note's auto-bend and the fade-in of the vibrato.
 	class Voice
 	{
 	public:
-		// `transpose`, `tune` and `level` come from the section; `elapsed` from the oldest
-		// voice still sounding in it, so bend and vibrato fade-in run across overlapping notes.
-		Voice(const Engine& engine, const SinglePreset& single, uint8_t note, uint8_t velocity, uint8_t channel,
-		      float sampleRate, int transpose, int tune, int level, uint32_t elapsed);
+		// `channelState` holds the controllers of the note's channel. `transpose`, `tune` and
+		// `level` come from the section; `elapsed` from the oldest voice still sounding in it,
+		// so bend and vibrato fade-in run across overlapping notes.
+		Voice(const VoiceResources& resources, const MidiState& channelState, const SinglePreset& single, uint8_t note,
+		      uint8_t velocity, float sampleRate, int transpose, int tune, int level, uint32_t elapsed);
 
 		Voice(const Voice&) = delete;
 		Voice& operator=(const Voice&) = delete;
@@ -27,31 +40,29 @@ namespace velklib
 		// Adds `count` samples of the stretch into the per-slot sums. True when the voice
 		// has finished: it then added its samples up to the one in which it finished.
 		bool process(SlotSums& sums, const SectionState& state, int count);
+		// Releases every source with its own release time, or with the raw release setting
+		// `release` 0..100 (a stolen voice fades out fast).
 		void onNoteOff(uint8_t velocity);
 		void onNoteOff(uint8_t velocity, uint8_t release);
 
 		uint8_t getNote() const { return note; }
-		uint8_t getChannel() const { return channel; }
-		const MidiState& getChannelState() const { return channelState; }
 		bool isKeyHeld() const { return keyHeld; }
 		uint32_t getElapsed() const { return elapsed; }
-		float getPitchOffset() const { return pitchOffset; }
 
 		// Links of the multi's voice lists.
 		Voice* prev = nullptr;
 		Voice* next = nullptr;
 
 	private:
-		void computePitchOffsets(std::array<float, kMaxRun>& offsets, const SectionState& state, int count) const;
+		void computePitchOffsets(StretchValues& offsets, const SectionState& state, int count) const;
 		void initAutoBend();
-		void createSources(uint8_t note, uint8_t velocity, float sampleRate, int transpose, int tune, int level);
+		void createSources(const VoiceResources& resources, float sampleRate, int transpose, int tune, int level);
 
-		const Engine& engine;
-		const MidiState& channelState; // the controllers of the voice's channel
+		const std::array<float, 4>& sourceMixGains;
+		const MidiState& channelState;
 		const SinglePreset* single;
 		uint8_t note;
 		uint8_t velocity;
-		uint8_t channel;
 		float invSampleRate;
 
 		std::array<Source, 4> sources;
@@ -65,7 +76,6 @@ namespace velklib
 		float autoBendTime = 0.0f; // seconds
 		float invAutoBendTime = 0.0f;
 		float autoBendDepth = 0.0f; // semitones
-		float pitchOffset = 0.0f;   // semitones, the vibrato and auto-bend offset of the latest sample
 		bool keyHeld = true;
 	};
 }

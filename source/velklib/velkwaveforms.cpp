@@ -107,19 +107,19 @@ namespace velklib
 
 	void Waveforms::loadFromMemory(const uint8_t* image, uint32_t size)
 	{
-		for (Waveform& waveform : m_waveforms)
+		for (Waveform& waveform : waveforms)
 			waveform = Waveform{};
 		LoadState state;
 		int sampleRate = 0;
-		if (!WavLoader::load(m_rom, sampleRate, &state.cues, image, size))
+		if (!WavLoader::load(rom, sampleRate, &state.cues, image, size))
 		{
 			LOG("Failed to load Wave ROM");
 			return;
 		}
-		if (!checkCuePositions(state.cues, m_rom.size()))
+		if (!checkCuePositions(state.cues, rom.size()))
 			return;
 		state.sampleRate = static_cast<float>(sampleRate);
-		m_cycles.assign(kSingleCycleCount * kCyclesPerWaveform * kCycleLength, 0);
+		cycleBuffer.assign(kSingleCycleCount * kCyclesPerWaveform * kCycleLength, 0);
 		for (size_t cue = 0; cue + 1 < state.cues.size(); ++cue)
 		{
 			const uint32_t length = state.cues[cue + 1].position - state.cues[cue].position;
@@ -140,8 +140,8 @@ namespace velklib
 			return false;
 		}
 		const uint32_t index = state.cycleCount++;
-		const int8_t* halfWaves = m_rom.data() + state.cues[cue].position;
-		int8_t* cycles = m_cycles.data() + size_t(index) * kCyclesPerWaveform * kCycleLength;
+		const int8_t* halfWaves = rom.data() + state.cues[cue].position;
+		int8_t* cycles = cycleBuffer.data() + size_t(index) * kCyclesPerWaveform * kCycleLength;
 		for (uint32_t c = 0; c < kCyclesPerWaveform; ++c)
 		{
 			const int8_t* half = halfWaves + c * kHalfWaveLength;
@@ -153,7 +153,7 @@ namespace velklib
 			}
 		}
 
-		Waveform& waveform = m_waveforms[index];
+		Waveform& waveform = waveforms[index];
 		waveform.sampleRate = state.sampleRate;
 		waveform.loop = true;
 		uint32_t c = 0;
@@ -188,7 +188,7 @@ namespace velklib
 			if (state.defined[index])
 				LOG("Error: Waveform ", index, " is defined twice!");
 
-			Waveform& waveform = m_waveforms[index];
+			Waveform& waveform = waveforms[index];
 			waveform = Waveform{};
 			waveform.sampleRate = state.sampleRate;
 			waveform.reverse = description.reverse;
@@ -214,7 +214,7 @@ namespace velklib
 				}
 			}
 
-			const int8_t* samples = m_rom.data() + cues[cue].position;
+			const int8_t* samples = rom.data() + cues[cue].position;
 			const uint64_t tableLength = description.alternate ? 2 * uint64_t(length) : length;
 			if (!isTableLength(tableLength))
 			{
@@ -238,7 +238,7 @@ namespace velklib
 
 	bool Waveforms::canRandomStart(uint8_t index) const
 	{
-		const Waveform& waveform = m_waveforms[index];
+		const Waveform& waveform = waveforms[index];
 		return index >= kSingleCycleCount && waveform.loop && !waveform.alternate && !waveform.spansSegments;
 	}
 

@@ -65,15 +65,15 @@ namespace velklib
 		// neither alternate nor span several segments.
 		bool canRandomStart(uint8_t index) const;
 
-		const Waveform& operator[](uint8_t index) const { return m_waveforms[index]; }
+		const Waveform& operator[](uint8_t index) const { return waveforms[index]; }
 
 	private:
 		struct LoadState;
 		bool defineSingleCycle(LoadState& state, size_t cue);
 		bool defineSampled(LoadState& state, size_t cue);
 
-		StaticArray<Waveform, kWaveformCount> m_waveforms;
-		std::vector<int8_t> m_rom;    // the ROM's samples, signed
-		std::vector<int8_t> m_cycles; // kCyclesPerWaveform cycles of kCycleLength per single-cycle waveform
+		StaticArray<Waveform, kWaveformCount> waveforms;
+		std::vector<int8_t> rom;         // the ROM's samples, signed
+		std::vector<int8_t> cycleBuffer; // kCyclesPerWaveform cycles of kCycleLength per single-cycle waveform
 	};
 }

@@ -50,7 +50,7 @@ namespace
 }
 
 MyVSTAudioEffect::MyVSTAudioEffect(audioMasterCallback host)
-    : AudioEffectX(host, static_cast<VstInt32>(velklib::Engine::singleCount()),
+    : AudioEffectX(host, static_cast<VstInt32>(velklib::PresetBanks::singleCount()),
                    static_cast<VstInt32>(velklib::kParamCount)),
       m_plugin(this, velklib::PluginType::Vst2)
 {
@@ -112,8 +112,7 @@ void MyVSTAudioEffect::processReplacing(float** inputs, float** outputs, VstInt3
 
 VstInt32 MyVSTAudioEffect::processEvents(VstEvents* events)
 {
-	if (!events)
-		return 1;
+	VELK_CHECK_RETURN(events, 1);
 	for (VstInt32 i = 0; i < events->numEvents; ++i)
 	{
 		const VstEvent* event = eventAt(*events, i);
@@ -182,11 +181,10 @@ void MyVSTAudioEffect::getProgramName(char* name)
 
 bool MyVSTAudioEffect::getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text)
 {
-	if (index < 0 || static_cast<uint32_t>(index) >= m_plugin.getPresetCount())
-		return false;
+	VELK_CHECK_RETURN(index >= 0 && static_cast<uint32_t>(index) < m_plugin.getPresetCount(), false);
 	const auto preset = static_cast<uint32_t>(index);
-	const std::string name =
-	    velklib::Engine::getPresetNumberAsName(preset, m_plugin.getPlayMode()) + " " + m_plugin.getPresetName(preset);
+	const std::string name = velklib::PresetBanks::getPresetNumberAsName(preset, m_plugin.getPlayMode()) + " " +
+	                         m_plugin.getPresetName(preset);
 	// The host's buffer holds kVstMaxProgNameLen bytes, the terminating zero included.
 	copyText(text, name, kVstMaxProgNameLen - 1);
 	return true;
@@ -194,10 +192,10 @@ bool MyVSTAudioEffect::getProgramNameIndexed(VstInt32 category, VstInt32 index, 
 
 VstInt32 MyVSTAudioEffect::getMidiProgramName(VstInt32 channel, MidiProgramName* name)
 {
-	const uint32_t count = m_plugin.getPresetCount();
-	if (name && name->thisProgramIndex >= 0 && static_cast<uint32_t>(name->thisProgramIndex) < count)
-		fillMidiProgramName(*name);
-	return static_cast<VstInt32>(count);
+	const auto count = static_cast<VstInt32>(m_plugin.getPresetCount());
+	VELK_CHECK_RETURN(name && name->thisProgramIndex >= 0 && name->thisProgramIndex < count, count);
+	fillMidiProgramName(*name);
+	return count;
 }
 
 VstInt32 MyVSTAudioEffect::getCurrentMidiProgram(VstInt32 channel, MidiProgramName* name)
@@ -227,6 +225,7 @@ void MyVSTAudioEffect::fillMidiProgramName(MidiProgramName& name) const
 
 VstInt32 MyVSTAudioEffect::getChunk(void** data, bool isPreset)
 {
+	VELK_CHECK_RETURN(data, 0);
 	m_chunk.clear();
 	const bool written = isPreset ? m_plugin.getCurrentPreset(m_chunk) : m_plugin.getState(m_chunk);
 	if (!written)
@@ -237,8 +236,7 @@ VstInt32 MyVSTAudioEffect::getChunk(void** data, bool isPreset)
 
 VstInt32 MyVSTAudioEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset)
 {
-	if (!data || byteSize <= 0)
-		return 0;
+	VELK_CHECK_RETURN(data && byteSize > 0, 0);
 	const auto* bytes = static_cast<const uint8_t*>(data);
 	m_chunk.assign(bytes, bytes + byteSize);
 	const bool restored = isPreset ? m_plugin.setCurrentPreset(m_chunk) : m_plugin.setState(m_chunk);

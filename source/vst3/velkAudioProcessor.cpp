@@ -1,5 +1,6 @@
 #include "velkAudioProcessor.h"
 
+#include "base/midi.h"
 #include "platform/vst3/vst3Stream.h"
 #include "platform/vst3/vst3Strings.h"
 #include "velklib/logging.h"
@@ -28,12 +29,6 @@ namespace
 	// that the stream does not hold.
 	constexpr int32 kStateReadPiece = 1 << 16;
 
-	constexpr uint8_t kControlChange = 0xB0;
-	constexpr uint8_t kProgramChange = 0xC0;
-	constexpr uint8_t kChannelPressure = 0xD0;
-	constexpr uint8_t kPitchBendChange = 0xE0;
-	constexpr uint8_t kSysexStart = 0xF0;
-
 	// One MIDI controller parameter: the controller a host maps onto it and the message
 	// it makes. Controllers 100 and 101 select the registered parameter that data entry
 	// (controller 6) sets, and 32 is the bank select that program changes use.
@@ -43,25 +38,30 @@ namespace
 		CtrlNumber assignedController;
 		const char* title;
 		uint8_t status;
-		uint8_t controller; // for kControlChange
+		uint8_t controller; // for a control change
 		ParamValue defaultValue;
 	};
 
 	constexpr ControllerParameter kControllerParameters[] = {
-	    {210, kCtrlModWheel, "Modulation Wheel", kControlChange, 1, 0.0},
-	    {211, 100, "Registered Parameter LSB", kControlChange, 100, 1.0},
-	    {212, 101, "Registered Parameter MSB", kControlChange, 101, 1.0},
-	    {213, 32, "Bank Select LSB", kControlChange, 32, 0.0},
-	    {214, 6, "Data Entry", kControlChange, 6, 0.0},
-	    {215, kCtrlVolume, "Channel Volume", kControlChange, 7, 1.0},
-	    {216, 10, "Pan", kControlChange, 10, 0.5},
-	    {217, 64, "Hold Pedal", kControlChange, 64, 0.0},
-	    {218, 123, "All Notes Off", kControlChange, 123, 0.0},
-	    {219, 125, "Omni On", kControlChange, 125, 0.0},
-	    {220, 124, "Omni Off", kControlChange, 124, 0.0},
-	    {221, kPitchBend, "Pitch Bend", kPitchBendChange, 0, 8192.0 / 16383.0},
-	    {222, kAfterTouch, "Channel Pressure", kChannelPressure, 0, 0.0},
-	    {223, kCtrlProgramChange, "Program Change", kProgramChange, 0, 0.0},
+	    {210, MidiController::ModWheel, "Modulation Wheel", MidiStatus::ControlChange, MidiController::ModWheel, 0.0},
+	    {211, MidiController::RegisteredParameterLsb, "Registered Parameter LSB", MidiStatus::ControlChange,
+	     MidiController::RegisteredParameterLsb, 1.0},
+	    {212, MidiController::RegisteredParameterMsb, "Registered Parameter MSB", MidiStatus::ControlChange,
+	     MidiController::RegisteredParameterMsb, 1.0},
+	    {213, MidiController::BankSelectLsb, "Bank Select LSB", MidiStatus::ControlChange,
+	     MidiController::BankSelectLsb, 0.0},
+	    {214, MidiController::DataEntry, "Data Entry", MidiStatus::ControlChange, MidiController::DataEntry, 0.0},
+	    {215, MidiController::ChannelVolume, "Channel Volume", MidiStatus::ControlChange, MidiController::ChannelVolume,
+	     1.0},
+	    {216, MidiController::Pan, "Pan", MidiStatus::ControlChange, MidiController::Pan, 0.5},
+	    {217, MidiController::HoldPedal, "Hold Pedal", MidiStatus::ControlChange, MidiController::HoldPedal, 0.0},
+	    {218, MidiController::AllNotesOff, "All Notes Off", MidiStatus::ControlChange, MidiController::AllNotesOff,
+	     0.0},
+	    {219, MidiController::OmniOn, "Omni On", MidiStatus::ControlChange, MidiController::OmniOn, 0.0},
+	    {220, MidiController::OmniOff, "Omni Off", MidiStatus::ControlChange, MidiController::OmniOff, 0.0},
+	    {221, kPitchBend, "Pitch Bend", MidiStatus::PitchBend, 0, 8192.0 / 16383.0},
+	    {222, kAfterTouch, "Channel Pressure", MidiStatus::ChannelPressure, 0, 0.0},
+	    {223, kCtrlProgramChange, "Program Change", MidiStatus::ProgramChange, 0, 0.0},
 	};
 
 	const ControllerParameter* findControllerParameter(ParamID id)
@@ -155,18 +155,15 @@ tresult velkAudioProcessor::setUp(FUnknown* context)
 tresult velkAudioProcessor::activateBus(MediaType type, BusDirection dir, int32 index, TBool state)
 {
 	const tresult result = SingleComponentEffect::activateBus(type, dir, index, state);
-	if (type == kAudio && dir == kOutput)
-	{
-		LOG("activateBus type=", type, " dir=", dir, " index=", index, " state=", state);
-		if (index >= 0 && index < kOutputBusCount)
-		{
-			const uint32 bit = uint32(1) << index;
-			if (state)
-				m_activeOutputs |= bit;
-			else
-				m_activeOutputs &= ~bit;
-		}
-	}
+	if (type != kAudio || dir != kOutput)
+		return result;
+	LOG("activateBus type=", type, " dir=", dir, " index=", index, " state=", state);
+	VELK_CHECK_RETURN(index >= 0 && index < kOutputBusCount, result);
+	const uint32 bit = uint32(1) << index;
+	if (state)
+		m_activeOutputs |= bit;
+	else
+		m_activeOutputs &= ~bit;
 	return result;
 }
 
@@ -199,12 +196,12 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 	switch (event.type)
 	{
 	case Event::kNoteOnEvent:
-		out.status = 0x90;
+		out.status = MidiStatus::NoteOn;
 		out.data1 = static_cast<uint8_t>(event.noteOn.pitch);
 		out.data2 = static_cast<uint8_t>(event.noteOn.velocity * 127);
 		return true;
 	case Event::kNoteOffEvent:
-		out.status = 0x80;
+		out.status = MidiStatus::NoteOff;
 		out.data1 = static_cast<uint8_t>(event.noteOff.pitch);
 		out.data2 = static_cast<uint8_t>(event.noteOff.velocity * 127);
 		return true;
@@ -213,7 +210,7 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 		const DataEvent& data = event.data;
 		if (data.type != DataEvent::kMidiSysEx || !data.bytes)
 			return false;
-		if (data.size == 3 && data.bytes[0] != kSysexStart)
+		if (data.size == 3 && data.bytes[0] != MidiStatus::SysexStart)
 			out = SMidiEvent::shortMessage(data.bytes[0], data.bytes[1], data.bytes[2], event.sampleOffset);
 		else
 			out.sysex.assign(data.bytes, data.bytes + data.size);
@@ -224,14 +221,14 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 		const LegacyMIDICCOutEvent& cc = event.midiCCOut;
 		const auto value = static_cast<uint8_t>(cc.value);
 		if (cc.controlNumber < 128)
-			out = SMidiEvent::shortMessage(kControlChange, cc.controlNumber, value, event.sampleOffset);
+			out = SMidiEvent::shortMessage(MidiStatus::ControlChange, cc.controlNumber, value, event.sampleOffset);
 		else if (cc.controlNumber == kAfterTouch)
-			out = SMidiEvent::shortMessage(kChannelPressure, value, 0, event.sampleOffset);
+			out = SMidiEvent::shortMessage(MidiStatus::ChannelPressure, value, 0, event.sampleOffset);
 		else if (cc.controlNumber == kPitchBend)
-			out =
-			    SMidiEvent::shortMessage(kPitchBendChange, value, static_cast<uint8_t>(cc.value2), event.sampleOffset);
+			out = SMidiEvent::shortMessage(MidiStatus::PitchBend, value, static_cast<uint8_t>(cc.value2),
+			                               event.sampleOffset);
 		else if (cc.controlNumber == kCtrlProgramChange)
-			out = SMidiEvent::shortMessage(kProgramChange, value, 0, event.sampleOffset);
+			out = SMidiEvent::shortMessage(MidiStatus::ProgramChange, value, 0, event.sampleOffset);
 		else
 			return false;
 		return true;
@@ -247,13 +244,13 @@ bool velkAudioProcessor::controllerToMidiEvent(ParamID id, ParamValue value, int
 		return false;
 	switch (parameter->status)
 	{
-	case kControlChange:
-		out = SMidiEvent::shortMessage(kControlChange, parameter->controller, dataByte(value), offset);
+	case MidiStatus::ControlChange:
+		out = SMidiEvent::shortMessage(MidiStatus::ControlChange, parameter->controller, dataByte(value), offset);
 		return true;
-	case kPitchBendChange:
+	case MidiStatus::PitchBend:
 	{
 		const auto bend = static_cast<int32>(value * 16383);
-		out = SMidiEvent::shortMessage(kPitchBendChange, bend & 0x7F, (bend >> 7) & 0x7F, offset);
+		out = SMidiEvent::shortMessage(MidiStatus::PitchBend, bend & 0x7F, (bend >> 7) & 0x7F, offset);
 		return true;
 	}
 	default: out = SMidiEvent::shortMessage(parameter->status, dataByte(value), 0, offset); return true;
@@ -331,7 +328,7 @@ void velkAudioProcessor::selectProgram(ParamValue value)
 {
 	const auto last = static_cast<double>(totalPresetCount() - 1);
 	auto index = static_cast<uint32>(std::lround(last * std::clamp(value, 0.0, 1.0)));
-	const uint32 singles = velklib::Engine::singleCount();
+	const uint32 singles = velklib::PresetBanks::singleCount();
 	if (index >= singles)
 	{
 		m_plugin.setPlayMode(velklib::PlayMode::Multi);
@@ -423,8 +420,7 @@ void velkAudioProcessor::sendMidiOutput(IEventList* events)
 tresult velkAudioProcessor::getState(IBStream* state)
 {
 	m_delayedCalls.runPending();
-	if (!state)
-		return kInvalidArgument;
+	VELK_CHECK_RETURN(state, kInvalidArgument);
 	std::vector<uint8_t> blob;
 	m_plugin.getState(blob);
 	const bool written = writeInt32(*state, kStateVersion) &&
@@ -437,8 +433,7 @@ tresult velkAudioProcessor::getState(IBStream* state)
 
 tresult velkAudioProcessor::setState(IBStream* state)
 {
-	if (!state)
-		return kInvalidArgument;
+	VELK_CHECK_RETURN(state, kInvalidArgument);
 	uint8 versionBytes[4] = {};
 	int32 read = 0;
 	if (state->read(versionBytes, sizeof(versionBytes), &read) != kResultOk || read == 0)
@@ -455,8 +450,11 @@ tresult velkAudioProcessor::setState(IBStream* state)
 	if (static_cast<uint32>(singles) != m_plugin.getSingleCount() ||
 	    static_cast<uint32>(multis) != m_plugin.getMultiCount())
 		return kResultFalse;
+	if (!readInt32(*state, blobSize))
+		return kResultFalse;
+	VELK_CHECK_RETURN(blobSize >= 0, kResultFalse);
 	std::vector<uint8_t> blob;
-	if (!readInt32(*state, blobSize) || blobSize < 0 || !readBlob(*state, blobSize, blob))
+	if (!readBlob(*state, blobSize, blob))
 		return kResultFalse;
 	const bool restored = m_plugin.setState(blob);
 	// Restoring replaces the banks without telling which presets changed.
@@ -469,8 +467,7 @@ int32 velkAudioProcessor::getParameterCount() { return kParameterCount; }
 
 tresult velkAudioProcessor::getParameterInfo(int32 paramIndex, ParameterInfo& info)
 {
-	if (paramIndex < 0 || paramIndex >= kParameterCount)
-		return kResultFalse;
+	VELK_CHECK_RETURN(paramIndex >= 0 && paramIndex < kParameterCount, kResultFalse);
 	const auto id = static_cast<ParamID>(paramIndex);
 	info = ParameterInfo{};
 	info.id = id;
@@ -510,8 +507,7 @@ tresult velkAudioProcessor::getParameterInfo(int32 paramIndex, ParameterInfo& in
 
 tresult velkAudioProcessor::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string)
 {
-	if (!string)
-		return kResultFalse;
+	VELK_CHECK_RETURN(string, kResultFalse);
 	if (!isEngineParameter(id))
 	{
 		copyString128(string, "Midi");
@@ -547,11 +543,12 @@ ParamValue velkAudioProcessor::getParamNormalized(ParamID id)
 		return m_plugin.getParameter(static_cast<EParam>(id));
 	if (id >= kFirstControllerId && id <= kLastControllerId)
 		return m_controllerValues[id - kFirstControllerId];
+	VELK_CHECK_RETURN(id <= kProgramId, 0.0);
 	if (id != kProgramId)
 		return 0.0;
 	uint32 position = m_plugin.getCurrentPresetIndex();
 	if (m_plugin.getPlayMode() == velklib::PlayMode::Multi)
-		position += velklib::Engine::singleCount();
+		position += velklib::PresetBanks::singleCount();
 	return static_cast<ParamValue>(position) / (totalPresetCount() - 1);
 }
 
@@ -559,7 +556,8 @@ ParamValue velkAudioProcessor::getParamNormalized(ParamID id)
 tresult velkAudioProcessor::setParamNormalized(ParamID id, ParamValue value)
 {
 	LOG("setParamNormalized ", id, " ", value);
-	return id > kProgramId ? kResultFalse : kResultOk;
+	VELK_CHECK_RETURN(id <= kProgramId, kResultFalse);
+	return kResultOk;
 }
 
 tresult velkAudioProcessor::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
@@ -577,8 +575,7 @@ tresult velkAudioProcessor::getProgramName(ProgramListID listId, int32 programIn
 tresult velkAudioProcessor::getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber controller,
                                                         ParamID& id)
 {
-	if (busIndex != 0)
-		return kResultFalse;
+	VELK_CHECK_RETURN(busIndex == 0, kResultFalse);
 	for (const ControllerParameter& parameter : kControllerParameters)
 	{
 		if (parameter.assignedController == controller)
@@ -590,11 +587,14 @@ tresult velkAudioProcessor::getMidiControllerAssignment(int32 busIndex, int16 ch
 	return kResultFalse;
 }
 
-uint32 velkAudioProcessor::totalPresetCount() { return velklib::Engine::singleCount() + velklib::Engine::multiCount(); }
+uint32 velkAudioProcessor::totalPresetCount()
+{
+	return velklib::PresetBanks::singleCount() + velklib::PresetBanks::multiCount();
+}
 
 std::string velkAudioProcessor::presetName(uint32 programIndex) const
 {
-	const uint32 singles = velklib::Engine::singleCount();
+	const uint32 singles = velklib::PresetBanks::singleCount();
 	if (programIndex < singles)
 	{
 		velklib::SinglePreset single;
@@ -632,7 +632,7 @@ void velkAudioProcessor::updateProgramNamesLater(uint32 first, uint32 count)
 // The single count is read when the call runs.
 void velkAudioProcessor::updateMultiNamesLater(uint32 first, uint32 count)
 {
-	delayCall([this, first, count] { updateProgramNames(velklib::Engine::singleCount() + first, count); });
+	delayCall([this, first, count] { updateProgramNames(velklib::PresetBanks::singleCount() + first, count); });
 }
 
 void velkAudioProcessor::onSingleModified(uint32_t index) { updateProgramNamesLater(index, 1); }

@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "platform/vst2/aeffEditor.h"
 #include "platform/vst2/audioEffect.h"
 #include "platform/vst2/vstEventList.h"
@@ -263,7 +264,7 @@ TEST(Vst2EventList, HoldsAnyNumberOfEventsInOrder)
 		if (i % 10 == 9)
 			list.addSysex(i, dump, sizeof(dump));
 		else
-			list.addMidi(i, 0x90, static_cast<uint8_t>(i), 100);
+			list.addMidi(i, MidiStatus::NoteOn, static_cast<uint8_t>(i), 100);
 	}
 	const VstEvents* events = list.events();
 	ASSERT_EQ(events->numEvents, 40);
@@ -286,7 +287,7 @@ TEST(Vst2EventList, HoldsAnyNumberOfEventsInOrder)
 			const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
 			EXPECT_EQ(midi->type, kVstMidiType);
 			EXPECT_EQ(midi->byteSize, 32);
-			EXPECT_EQ(static_cast<uint8_t>(midi->midiData[0]), 0x90);
+			EXPECT_EQ(static_cast<uint8_t>(midi->midiData[0]), MidiStatus::NoteOn);
 			EXPECT_EQ(midi->midiData[1], i);
 			EXPECT_EQ(midi->midiData[2], 100);
 			EXPECT_EQ(midi->midiData[3], 0);
@@ -308,7 +309,7 @@ TEST(Vst2EventList, ReservedCapacityIsReusedAndAnEmptyListIsAWholeRecord)
 	{
 		list.clear();
 		for (uint8_t key = 60; key < 64; ++key)
-			list.addMidi(0, 0x90, key, 1);
+			list.addMidi(0, MidiStatus::NoteOn, key, 1);
 		EXPECT_EQ(list.events(), first); // no new block
 	}
 	const VstEvents* events = list.events();

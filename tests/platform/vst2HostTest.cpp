@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "pluginhost/vst2Host.h"
 
 #include "platform/vst2/vstInterface.h"
@@ -133,7 +134,8 @@ TEST(Vst2HostLoading, ThePluginExportsItsEntryPointsAndNothingElse)
 		ASSERT_TRUE(effect);
 		EXPECT_EQ(effect->magic, vst2::kEffectMagic);
 		EXPECT_EQ(effect->uniqueID, vst2::fourCharCode("VkT2"));
-		EXPECT_EQ(effect->flags, vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks | vst2::effFlagsIsSynth);
+		EXPECT_EQ(effect->flags, vst2::effFlagsHasEditor | vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks |
+		                             vst2::effFlagsIsSynth);
 		effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
 	}
 	dlclose(library);
@@ -144,7 +146,8 @@ TEST_F(Vst2Host, ANoteSoundsFromItsOffsetAtItsPitchUntilItsNoteOff)
 	plugin->setParameter(0, 1.0);
 	const int32_t on = 100;
 	const int32_t off = on + static_cast<int32_t>(kRate);
-	const Audio audio = render(*plugin, {midi(on, 0x90, 69, 127), midi(off, 0x80, 69)}, off + 600);
+	const Audio audio =
+	    render(*plugin, {midi(on, MidiStatus::NoteOn, 69, 127), midi(off, MidiStatus::NoteOff, 69)}, off + 600);
 
 	EXPECT_EQ(audio[0], audio[1]);
 	EXPECT_EQ(peak(audio[0], 0, on), 0.0f);
@@ -161,8 +164,14 @@ TEST_F(Vst2Host, ANoteSoundsFromItsOffsetAtItsPitchUntilItsNoteOff)
 TEST(Vst2HostBlocks, OddBlockSizesGiveTheSameAudio)
 {
 	const std::vector<MidiEvent> events = {
-	    midi(0, 0x90, 60, 100),    midi(5, 0x91, 64, 90), midi(333, 0xB0, 7, 64), midi(334, 0x80, 60),
-	    midi(1000, 0x90, 67, 127), midi(1001, 0xC2, 2),   midi(2999, 0x81, 64),   midi(3500, 0x90, 67, 0),
+	    midi(0, MidiStatus::NoteOn, 60, 100),
+	    midi(5, MidiStatus::NoteOn | 1, 64, 90),
+	    midi(333, MidiStatus::ControlChange, MidiController::ChannelVolume, 64),
+	    midi(334, MidiStatus::NoteOff, 60),
+	    midi(1000, MidiStatus::NoteOn, 67, 127),
+	    midi(1001, MidiStatus::ProgramChange | 2, 2),
+	    midi(2999, MidiStatus::NoteOff | 1, 64),
+	    midi(3500, MidiStatus::NoteOn, 67, 0),
 	};
 	const int32_t length = 4000;
 	auto reference = load();
@@ -186,7 +195,7 @@ TEST(Vst2HostBlocks, OddBlockSizesGiveTheSameAudio)
 TEST(Vst2HostBlocks, ProcessingBeforeSetupIsSilent)
 {
 	auto plugin = load();
-	const Audio audio = render(*plugin, {midi(0, 0x90, 60, 127)}, 256);
+	const Audio audio = render(*plugin, {midi(0, MidiStatus::NoteOn, 60, 127)}, 256);
 	EXPECT_EQ(peak(audio[0]), 0.0f);
 	EXPECT_EQ(peak(audio[1]), 0.0f);
 }
@@ -201,7 +210,7 @@ TEST_F(Vst2Host, ParametersChangeTheSoundAndShowTheirText)
 	EXPECT_FLOAT_EQ(plugin->getParameter(0), 0.8); // asking for a text changes nothing
 	EXPECT_EQ(plugin->outputCount(), 2);
 
-	const std::vector<MidiEvent> note = {midi(0, 0x90, 60, 127), midi(1999, 0x80, 60)};
+	const std::vector<MidiEvent> note = {midi(0, MidiStatus::NoteOn, 60, 127), midi(1999, MidiStatus::NoteOff, 60)};
 	plugin->setParameter(0, 1.0);
 	const float loud = peak(render(*plugin, note, 2000)[0]);
 	plugin->setParameter(0, 0.5);
@@ -211,7 +220,7 @@ TEST_F(Vst2Host, ParametersChangeTheSoundAndShowTheirText)
 
 	// A controller the instrument maps to a parameter reaches the host as automation.
 	plugin->takeAutomation();
-	render(*plugin, {midi(10, 0xB0, 7, 127)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ControlChange, MidiController::ChannelVolume, 127)}, kBlock);
 	EXPECT_EQ(plugin->takeAutomation(), (std::vector<std::pair<int32_t, float>>{{0, 1.0f}}));
 	EXPECT_FLOAT_EQ(plugin->getParameter(0), 1.0);
 }
@@ -227,9 +236,9 @@ TEST_F(Vst2Host, EveryProgramChangeIsAnnouncedWithOneSystemExclusiveMessage)
 	};
 	const Case cases[] = {
 	    {"by the host", 2, {}, 0},
-	    {"by a program change", 1, {midi(42, 0xC3, 1)}, 42},
+	    {"by a program change", 1, {midi(42, MidiStatus::ProgramChange | 3, 1)}, 42},
 	    {"by a system-exclusive message", 2, {sysex(7, {0xF0, 0x7D, 0x00, 0x02, 0xF7})}, 7},
-	    {"by a program change of the current program", 2, {midi(0, 0xC0, 2)}, 0},
+	    {"by a program change of the current program", 2, {midi(0, MidiStatus::ProgramChange, 2)}, 0},
 	};
 	const float volumes[] = {0.25f, 0.5f, 1.0f};
 	for (const Case& c : cases)
@@ -247,7 +256,7 @@ TEST_F(Vst2Host, EveryProgramChangeIsAnnouncedWithOneSystemExclusiveMessage)
 		EXPECT_FLOAT_EQ(plugin->getParameter(0), volumes[c.program]) << c.how;
 	}
 
-	render(*plugin, {midi(0, 0x90, 60, 100)}, kBlock);
+	render(*plugin, {midi(0, MidiStatus::NoteOn, 60, 100)}, kBlock);
 	EXPECT_TRUE(plugin->takeMidiOutput().empty());
 	EXPECT_FALSE(plugin->setProgram(3));
 	EXPECT_FALSE(plugin->setProgram(-1));
@@ -296,7 +305,8 @@ TEST_F(Vst2Host, TheOutputCountFollowsTheSwitchWhenTheHostAcceptsIt)
 	ASSERT_TRUE(plugin->setup(kRate, kBlock, 8));
 
 	// Channel c plays on the pair 2 * (c mod 4).
-	const Audio audio = render(*plugin, {midi(0, 0x93, 60, 127), midi(0, 0x94, 72, 127)}, 1000);
+	const Audio audio =
+	    render(*plugin, {midi(0, MidiStatus::NoteOn | 3, 60, 127), midi(0, MidiStatus::NoteOn | 4, 72, 127)}, 1000);
 	ASSERT_EQ(audio.size(), 8u);
 	for (size_t output = 0; output < 8; ++output)
 	{
@@ -316,7 +326,7 @@ TEST_F(Vst2Host, TheOutputCountStaysWhenTheHostRefusesTheChange)
 	EXPECT_EQ(plugin->ioChangedCount(), 1);
 	EXPECT_EQ(plugin->outputCount(), 2);
 	EXPECT_FLOAT_EQ(plugin->getParameter(1), 0.0);
-	EXPECT_GT(peak(render(*plugin, {midi(0, 0x93, 60, 127)}, 1000)[0]), 0.0f);
+	EXPECT_GT(peak(render(*plugin, {midi(0, MidiStatus::NoteOn | 3, 60, 127)}, 1000)[0]), 0.0f);
 }
 
 TEST(Vst2HostInstances, ManyInstancesPlayIndependently)
@@ -335,8 +345,8 @@ TEST(Vst2HostInstances, ManyInstancesPlayIndependently)
 		}
 		for (int i = 0; i < kCount; ++i)
 		{
-			const Audio audio =
-			    render(*plugins[static_cast<size_t>(i)], {midi(0, 0x90, static_cast<uint8_t>(48 + i), 127)}, 2000);
+			const Audio audio = render(*plugins[static_cast<size_t>(i)],
+			                           {midi(0, MidiStatus::NoteOn, static_cast<uint8_t>(48 + i), 127)}, 2000);
 			EXPECT_NEAR(peak(audio[0]), kFullNotePeak * (i + 1) / kCount, 1e-3f) << "instance " << i;
 		}
 	}

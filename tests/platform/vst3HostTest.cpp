@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "pluginhost/pluginHost.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST(Vst3Host, ANoteSoundsFromItsOffsetUntilItsNoteOff)
 	auto plugin = loadSynth();
 	ASSERT_TRUE(plugin);
 	// Channel 5: the channel is carried but does not change the sound.
-	const Channels first = render(*plugin, {message(100, 0x94, 69, 127)}, kMaxBlock);
+	const Channels first = render(*plugin, {message(100, MidiStatus::NoteOn | 4, 69, 127)}, kMaxBlock);
 	EXPECT_EQ(peak(first[0], 0, 100), 0.0f);
 	EXPECT_GT(peak(first[0], 100), 0.1f);
 	EXPECT_EQ(first[0], first[1]);
@@ -147,7 +148,7 @@ TEST(Vst3Host, ANoteSoundsFromItsOffsetUntilItsNoteOff)
 	const Channels held = render(*plugin, {}, kMaxBlock);
 	EXPECT_NEAR(frequency(held[0]), 440.0, 2.0);
 
-	const Channels released = render(*plugin, {message(50, 0x84, 69, 0)}, kMaxBlock);
+	const Channels released = render(*plugin, {message(50, MidiStatus::NoteOff | 4, 69, 0)}, kMaxBlock);
 	EXPECT_GT(peak(released[0], 0, 50), 0.1f);
 	EXPECT_EQ(peak(released[0], 50), 0.0f);
 	EXPECT_TRUE(plugin->takeMidiOutput().empty());
@@ -157,18 +158,21 @@ TEST(Vst3Host, ParameterChangesAndMappedControllersReachTheProcessor)
 {
 	auto plugin = loadSynth();
 	ASSERT_TRUE(plugin);
-	render(*plugin, {message(0, 0x90, 69, 100)}, kMaxBlock);
+	render(*plugin, {message(0, MidiStatus::NoteOn, 69, 100)}, kMaxBlock);
 
 	plugin->setParameter(Octave, 1.0);
 	EXPECT_NEAR(frequency(render(*plugin, {}, kMaxBlock)[0]), 880.0, 4.0);
 	EXPECT_DOUBLE_EQ(plugin->getParameter(Octave), 1.0);
 
 	// Pitch bend fully up: two semitones, through the MIDI mapping of kPitchBend.
-	render(*plugin, {message(0, 0xE0, 0x7F, 0x7F)}, kMaxBlock);
+	render(*plugin, {message(0, MidiStatus::PitchBend, 0x7F, 0x7F)}, kMaxBlock);
 	EXPECT_NEAR(frequency(render(*plugin, {}, kMaxBlock)[0]), 880.0 * std::exp2(2.0 / 12.0), 5.0);
 
 	// Controller 7 is the volume; controller 1 has no mapping and changes nothing.
-	const Channels muted = render(*plugin, {message(0, 0xB0, 1, 0), message(0, 0xB0, 7, 0)}, kMaxBlock);
+	const Channels muted = render(*plugin,
+	                              {message(0, MidiStatus::ControlChange, MidiController::ModWheel, 0),
+	                               message(0, MidiStatus::ControlChange, MidiController::ChannelVolume, 0)},
+	                              kMaxBlock);
 	EXPECT_EQ(peak(muted[0]), 0.0f);
 	EXPECT_DOUBLE_EQ(plugin->getParameter(Bend), 1.0);
 	EXPECT_DOUBLE_EQ(plugin->getParameter(Volume), 0.0);
@@ -193,7 +197,7 @@ TEST(Vst3Host, AProgramChangeSetsItsParametersAndSendsOneSysex)
 	EXPECT_TRUE(plugin->takeMidiOutput().empty());
 
 	// A MIDI program change selects through the program parameter too.
-	render(*plugin, {message(10, 0xC0, 2)}, kMaxBlock);
+	render(*plugin, {message(10, MidiStatus::ProgramChange, 2)}, kMaxBlock);
 	output = plugin->takeMidiOutput();
 	ASSERT_EQ(output.size(), 1u);
 	EXPECT_EQ(output[0].sysex, (std::vector<uint8_t>{0xF0, 0x7D, 0x01, 0x02, 0xF7}));
@@ -253,7 +257,7 @@ TEST(Vst3Host, ManyInstancesRunSideBySideAndUnloadInAnyOrder)
 	}
 	std::vector<float> peaks;
 	for (auto& plugin : plugins)
-		peaks.push_back(peak(render(*plugin, {message(0, 0x90, 60, 127)}, kMaxBlock)[0]));
+		peaks.push_back(peak(render(*plugin, {message(0, MidiStatus::NoteOn, 60, 127)}, kMaxBlock)[0]));
 	for (int i = 1; i < kCount; ++i)
 		EXPECT_NEAR(peaks[i] / peaks[0], i + 1, 0.01 * (i + 1)) << i;
 
@@ -265,13 +269,14 @@ TEST(Vst3Host, ManyInstancesRunSideBySideAndUnloadInAnyOrder)
 
 	auto again = loadSynth();
 	ASSERT_TRUE(again);
-	EXPECT_GT(peak(render(*again, {message(0, 0x90, 60, 127)}, kMaxBlock)[0]), 0.0f);
+	EXPECT_GT(peak(render(*again, {message(0, MidiStatus::NoteOn, 60, 127)}, kMaxBlock)[0]), 0.0f);
 }
 
 TEST(Vst3Host, OddBlockSizesRenderTheSameSignal)
 {
 	constexpr int32_t kLength = 3000;
-	const std::vector<MidiEvent> notes = {message(0, 0x90, 57, 90), message(0, 0x90, 64, 110)};
+	const std::vector<MidiEvent> notes = {message(0, MidiStatus::NoteOn, 57, 90),
+	                                      message(0, MidiStatus::NoteOn, 64, 110)};
 	auto reference = loadSynth();
 	ASSERT_TRUE(reference);
 	const std::vector<float> expected = render(*reference, notes, kLength)[0]; // longer than a block: cut by the host

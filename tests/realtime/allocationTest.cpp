@@ -46,9 +46,11 @@ namespace
 		for (int block = 0; block < kBlocks; ++block)
 		{
 			const auto value = static_cast<uint8_t>(block % 128);
-			blocks.push_back({midi(0x90, static_cast<uint8_t>(36 + (block * 7) % 48), 100, 3),
-			                  midi(0x80, static_cast<uint8_t>(36 + ((block + 20) * 7) % 48), 0, 40),
-			                  midi(0xB0, 1, value, 60), midi(0xE0, 0, value, 90), midi(0xD0, value, 0, 120)});
+			blocks.push_back({midi(MidiStatus::NoteOn, static_cast<uint8_t>(36 + (block * 7) % 48), 100, 3),
+			                  midi(MidiStatus::NoteOff, static_cast<uint8_t>(36 + ((block + 20) * 7) % 48), 0, 40),
+			                  midi(MidiStatus::ControlChange, MidiController::ModWheel, value, 60),
+			                  midi(MidiStatus::PitchBend, 0, value, 90),
+			                  midi(MidiStatus::ChannelPressure, value, 0, 120)});
 		}
 		return blocks;
 	}

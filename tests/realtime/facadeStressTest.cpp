@@ -2,6 +2,7 @@
 // queues MIDI, a UI thread changes parameters, presets, play mode and configuration
 // and saves and loads state. Built with ThreadSanitizer in the test script.
 
+#include "base/midi.h"
 #include "velklib/logging.h"
 #include "velklib/velkplugin.h"
 
@@ -93,7 +94,7 @@ TEST(FacadeStress, AudioAndUserInterfaceThreadsShareThePlugin)
 			plugin.addMidiEvent(machineIdRequest());
 			++requests;
 			SMidiEvent note;
-			note.status = static_cast<uint8_t>(block % 2 ? 0x80 : 0x90);
+			note.status = block % 2 ? MidiStatus::NoteOff : MidiStatus::NoteOn;
 			note.data1 = static_cast<uint8_t>(40 + random() % 40);
 			note.data2 = 100;
 			note.offset = static_cast<int32_t>(random() % 256);

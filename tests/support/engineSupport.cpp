@@ -43,7 +43,7 @@ void EngineHarness::playSingle(const SinglePreset& single)
 {
 	engine->setPlayMode(PlayMode::Single);
 	engine->setSingle(0);
-	engine->setSingle(0, single);
+	engine->storeSingle(0, single);
 	listener.calls.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/midi.h"
 #include "logCapture.h"
 #include "velklib/velkengine.h"
 

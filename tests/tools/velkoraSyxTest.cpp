@@ -80,7 +80,8 @@ TEST(VelkoraSyx, UsageAndMissingFiles)
 
 	const CommandResult missing = runTool("list /nonexistent/bank.syx");
 	EXPECT_EQ(missing.exitCode, 1);
-	EXPECT_TRUE(contains(missing.output, "/nonexistent/bank.syx: cannot open file")) << missing.output;
+	EXPECT_TRUE(contains(missing.output, "cannot open /nonexistent/bank.syx: No such file or directory"))
+	    << missing.output;
 }
 
 TEST(VelkoraSyx, WritesTheFactoryBanksThatListCleanly)

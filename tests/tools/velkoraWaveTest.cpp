@@ -90,7 +90,7 @@ TEST(VelkoraWave, UsageErrorsAndUnwritableFiles)
 	{
 		const CommandResult run = runTool(arguments);
 		EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
-		EXPECT_NE(run.output.find("usage:"), std::string::npos) << arguments;
+		EXPECT_NE(run.output.find("Try 'velkora-wave --help'"), std::string::npos) << arguments;
 	}
 	const CommandResult unwritable = runTool("1 /nonexistent-folder/out.wav");
 	EXPECT_EQ(unwritable.exitCode, 1) << unwritable.output;

@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "velklib/silentEngineListener.h"
 #include "velklib/velkengine.h"
 
@@ -17,7 +18,7 @@ TEST(EngineOutputs, ABlockWithoutOutputChannelsStillPlaysItsEvents)
 	Engine engine(&listener, PluginType::Vst3);
 	engine.setSamplerate(44100.0f);
 	std::vector<SMidiEvent> events(1);
-	events[0].status = 0x90;
+	events[0].status = MidiStatus::NoteOn;
 	events[0].data1 = 60;
 	events[0].data2 = 100;
 	engine.process(nullptr, 0, 256, events);

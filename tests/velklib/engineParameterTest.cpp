@@ -28,12 +28,12 @@ TEST_F(EngineParameterTest, SmoothedChangeWalksThroughThePatchValues)
 	for (int step = 0; step < 4992; step += 96)
 	{
 		h.render(96);
-		const int stored = engine.singles[0].sources[2].envAttack;
+		const int stored = engine.getBanks().getSingles()[0].sources[2].envAttack;
 		EXPECT_GE(stored, previous);
 		EXPECT_NEAR(stored, 100.0 * (step + 96) / 4992.0, 1.0);
 		previous = stored;
 	}
-	EXPECT_EQ(engine.singles[0].sources[2].envAttack, 100);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[2].envAttack, 100);
 }
 
 TEST_F(EngineParameterTest, UnsmoothedChangeArrivesOnTheNextSample)
@@ -42,7 +42,7 @@ TEST_F(EngineParameterTest, UnsmoothedChangeArrivesOnTheNextSample)
 	h.render(16);
 	engine.setParameter(Param_SourceS1Coarse, normalized(Param_SourceS1Coarse, 96.0f), false);
 	h.render(1);
-	EXPECT_EQ(engine.singles[0].sources[0].coarse, 96);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[0].coarse, 96);
 }
 
 TEST_F(EngineParameterTest, ParametersOfTheOtherModeAreRefused)
@@ -51,11 +51,11 @@ TEST_F(EngineParameterTest, ParametersOfTheOtherModeAreRefused)
 	EXPECT_FALSE(engine.setParameter(Param_MultiVolume, 0.5f, false));
 	EXPECT_TRUE(h.log.contains("Refusing to modify parameter Param_MultiVolume in mode != Multi"));
 	engine.setPlayMode(PlayMode::Multi);
-	const SinglePreset before = engine.singles[0];
+	const SinglePreset before = engine.getBanks().getSingles()[0];
 	EXPECT_FALSE(engine.setParameter(Param_Volume, 0.2f, true));
 	EXPECT_TRUE(h.log.contains("Refusing to modify parameter Param_Volume in mode != Single"));
 	h.render(5000);
-	EXPECT_EQ(engine.singles[0], before);
+	EXPECT_EQ(engine.getBanks().getSingles()[0], before);
 }
 
 TEST_F(EngineParameterTest, SourceMixCrossfadesBetweenPairs)
@@ -65,7 +65,7 @@ TEST_F(EngineParameterTest, SourceMixCrossfadesBetweenPairs)
 	single.sourceMute[1] = false;
 	h.playSingle(single);
 	engine.setParameter(Param_SourceMix12, normalized(Param_SourceMix12, -1.0f), false);
-	EXPECT_EQ(peakOf(h.render(4992, {midi(0x90, 60, 100)})[0]), 0.0f);
+	EXPECT_EQ(peakOf(h.render(4992, {midi(MidiStatus::NoteOn, 60, 100)})[0]), 0.0f);
 	engine.setParameter(Param_SourceMix12, normalized(Param_SourceMix12, 0.0f), false);
 	EXPECT_GT(peakOf(h.render(4992)[0], 1), 0.3f);
 }
@@ -88,16 +88,16 @@ TEST_F(EngineParameterTest, SwappingSourcesLeavesTheMuteFlagsInPlace)
 	single.sourceMute[1] = false;
 	h.playSingle(single);
 	EXPECT_TRUE(engine.swapSources(0, 1));
-	EXPECT_EQ(engine.singles[0].sources[0].wave, 6);
-	EXPECT_EQ(engine.singles[0].sources[1].wave, 5);
-	EXPECT_TRUE(engine.singles[0].sourceMute[0]);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[0].wave, 6);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[1].wave, 5);
+	EXPECT_TRUE(engine.getBanks().getSingles()[0].sourceMute[0]);
 	EXPECT_FALSE(engine.swapSources(2, 2));
 	EXPECT_FALSE(engine.swapSources(0, 4));
 }
 
 TEST_F(EngineParameterTest, ActivatingAPresetMovesTheParameters)
 {
-	engine.setSingle(5, testSingle());
+	engine.storeSingle(5, testSingle());
 	engine.setSingle(5);
 	EXPECT_FLOAT_EQ(engine.getParameter(Param_SourceS1EnvSustain), 1.0f);
 	EXPECT_FLOAT_EQ(engine.getParameter(Param_Volume), normalized(Param_Volume, 100.0f));

@@ -49,11 +49,11 @@ TEST_F(EngineStateTest, RoundTripRestoresEverything)
 	config.audioOutputMode = 1;
 	engine.setConfig(config);
 	SinglePreset single = testSingle(77);
-	engine.setSingle(900, single);
-	MultiPreset multi = engine.multis[3];
+	engine.storeSingle(900, single);
+	MultiPreset multi = engine.getBanks().getMultis()[3];
 	std::fill(std::begin(multi.name), std::end(multi.name), 0);
 	std::strcpy(multi.name, "Edited");
-	engine.setMulti(300, multi);
+	engine.storeMulti(300, multi);
 	engine.setSingle(900);
 	engine.setMulti(300);
 	engine.setPlayMode(PlayMode::Multi);
@@ -66,10 +66,10 @@ TEST_F(EngineStateTest, RoundTripRestoresEverything)
 	EXPECT_EQ(other.listener.custom, (std::vector<uint8_t>{1, 2, 3}));
 	EXPECT_EQ(other.engine->getConfig(), config);
 	EXPECT_EQ(other.engine->getPlayMode(), PlayMode::Multi);
-	EXPECT_EQ(other.engine->currentSingle, 900u);
-	EXPECT_EQ(other.engine->currentMulti, 300u);
-	EXPECT_EQ(other.engine->singles, engine.singles);
-	EXPECT_EQ(other.engine->multis, engine.multis);
+	EXPECT_EQ(other.engine->getBanks().getCurrentSingleIndex(), 900u);
+	EXPECT_EQ(other.engine->getBanks().getCurrentMultiIndex(), 300u);
+	EXPECT_EQ(other.engine->getBanks().getSingles(), engine.getBanks().getSingles());
+	EXPECT_EQ(other.engine->getBanks().getMultis(), engine.getBanks().getMultis());
 	for (uint32_t p = 0; p < kParamCount; ++p)
 		EXPECT_EQ(other.engine->getParameter(EParam(p)), engine.getParameter(EParam(p))) << p;
 	EXPECT_EQ(saved(*other.engine), blob);
@@ -89,7 +89,7 @@ TEST_F(EngineStateTest, LayoutOfAVersionFourBlob)
 
 	// Singles in dumps of 32, alternating the two halves of the internal memory.
 	const uint32_t singlesSize = readU32(blob, kSinglesSectionOffset - 4);
-	EXPECT_EQ(singlesSize, (Engine::singleCount() + 31) / 32 * 9 + Engine::singleCount() * 88u);
+	EXPECT_EQ(singlesSize, (PresetBanks::singleCount() + 31) / 32 * 9 + PresetBanks::singleCount() * 88u);
 	EXPECT_EQ(blob[kSinglesSectionOffset], 0xF0);
 	EXPECT_EQ(blob[kSinglesSectionOffset + 7], 0x00);
 	EXPECT_EQ(blob[kSinglesSectionOffset + 2825 + 7], 0x20);
@@ -106,7 +106,7 @@ TEST_F(EngineStateTest, UnknownVersionsAreRejectedWithoutChange)
 		h.log.clear();
 		engine.setSingle(7);
 		EXPECT_FALSE(engine.loadState(blob));
-		EXPECT_EQ(engine.currentSingle, 7u);
+		EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 7u);
 		EXPECT_TRUE(h.log.contains("Unable to restore state, unknown version number " + std::to_string(version)));
 	}
 	EXPECT_FALSE(engine.loadState({}));
@@ -114,18 +114,23 @@ TEST_F(EngineStateTest, UnknownVersionsAreRejectedWithoutChange)
 
 TEST_F(EngineStateTest, ShortSingleSectionIsToppedUpFromTheFactory)
 {
-	EngineHarness source;
-	source.engine->singles.resize(10);
-	for (auto& single : source.engine->singles)
-		single = testSingle(3);
-	const auto blob = saved(*source.engine);
+	// The factory blob with a single section of ten singles in place of the whole bank.
+	const auto factory = saved(engine);
+	std::vector<uint8_t> section;
+	ASSERT_TRUE(Sysex::writeSingles(section, std::vector<SinglePreset>(10, testSingle(3)), 0, InternalUpper, 0));
+	std::vector<uint8_t> blob = factory;
+	const auto sectionStart = blob.begin() + kSinglesSectionOffset;
+	blob.erase(sectionStart, sectionStart + readU32(factory, kSinglesSectionOffset - 4));
+	blob.insert(blob.begin() + kSinglesSectionOffset, section.begin(), section.end());
+	writeU32(blob, kSinglesSectionOffset - 8, 10);
+	writeU32(blob, kSinglesSectionOffset - 4, static_cast<uint32_t>(section.size()));
 
-	engine.setSingle(500, testSingle(9));
+	engine.storeSingle(500, testSingle(9));
 	ASSERT_TRUE(engine.loadState(blob));
-	ASSERT_EQ(engine.singles.size(), Engine::singleCount());
-	EXPECT_EQ(engine.singles[9], testSingle(3));
-	EXPECT_EQ(engine.singles[10], Engine::getFactorySingle(10));
-	EXPECT_EQ(engine.singles[500], Engine::getFactorySingle(500));
+	ASSERT_EQ(engine.getBanks().getSingles().size(), PresetBanks::singleCount());
+	EXPECT_EQ(engine.getBanks().getSingles()[9], testSingle(3));
+	EXPECT_EQ(engine.getBanks().getSingles()[10], PresetBanks::getFactorySingle(10));
+	EXPECT_EQ(engine.getBanks().getSingles()[500], PresetBanks::getFactorySingle(500));
 }
 
 TEST_F(EngineStateTest, CurrentSingleBeyondTheBankFailsButTheRestIsApplied)
@@ -138,7 +143,7 @@ TEST_F(EngineStateTest, CurrentSingleBeyondTheBankFailsButTheRestIsApplied)
 	std::memcpy(blob.data() + kConfigOffset, &config, sizeof(config));
 	EXPECT_FALSE(engine.loadState(blob));
 	EXPECT_EQ(engine.getConfig(), config);
-	EXPECT_LT(engine.currentSingle, engine.singles.size());
+	EXPECT_LT(engine.getBanks().getCurrentSingleIndex(), engine.getBanks().getSingles().size());
 }
 
 TEST_F(EngineStateTest, CutBlobsAreRejectedWithoutReadingPastTheirEnd)
@@ -202,11 +207,11 @@ TEST_F(EngineStateTest, StoredBlobsOfEveryVersionLoad)
 		const auto blob = readWholeFile(std::string(VELKORA_STATE_FIXTURES) + "/" + f.file);
 		ASSERT_FALSE(blob.empty()) << f.file;
 		EXPECT_TRUE(loaded.engine->loadState(blob)) << f.file;
-		EXPECT_EQ(loaded.engine->currentSingle, f.single) << f.file;
-		EXPECT_EQ(loaded.engine->currentMulti, f.multi) << f.file;
+		EXPECT_EQ(loaded.engine->getBanks().getCurrentSingleIndex(), f.single) << f.file;
+		EXPECT_EQ(loaded.engine->getBanks().getCurrentMultiIndex(), f.multi) << f.file;
 		EXPECT_EQ(loaded.engine->getPlayMode(), f.mode) << f.file;
-		EXPECT_STREQ(loaded.engine->singles[0].name, "Blob Lead") << f.file;
-		EXPECT_EQ(loaded.engine->singles.size(), Engine::singleCount()) << f.file;
+		EXPECT_STREQ(loaded.engine->getBanks().getSingles()[0].name, "Blob Lead") << f.file;
+		EXPECT_EQ(loaded.engine->getBanks().getSingles().size(), PresetBanks::singleCount()) << f.file;
 	}
 }
 
@@ -218,7 +223,8 @@ TEST_F(EngineStateTest, TheRestoredReceiveChannelPlaysInSingleMode)
 	config.midiReceiveChannel = 4;
 	saving.engine->setConfig(config);
 	const auto blob = saved(*saving.engine);
-	for (const auto& [status, sounds] : {std::pair{uint8_t{0x94}, true}, std::pair{uint8_t{0x90}, false}})
+	for (const auto& [status, sounds] :
+	     {std::pair{uint8_t{MidiStatus::NoteOn | 4}, true}, std::pair{uint8_t{MidiStatus::NoteOn}, false}})
 	{
 		EngineHarness loaded;
 		ASSERT_TRUE(loaded.engine->loadState(blob));

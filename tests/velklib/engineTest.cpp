@@ -39,7 +39,7 @@ TEST_F(EngineTest, NothingSoundsBeforeTheHostRateIsKnown)
 	Engine unset(&listener, PluginType::Vst2);
 	std::vector<float> left(256, 1.0f), right(256, 1.0f);
 	float* outputs[2] = {left.data(), right.data()};
-	std::vector<SMidiEvent> events{midi(0x90, 60, 100)};
+	std::vector<SMidiEvent> events{midi(MidiStatus::NoteOn, 60, 100)};
 	unset.process(outputs, 2, 256, events);
 	EXPECT_EQ(peakOf(left), 0.0f);
 	EXPECT_EQ(peakOf(right), 0.0f);
@@ -48,19 +48,33 @@ TEST_F(EngineTest, NothingSoundsBeforeTheHostRateIsKnown)
 TEST_F(EngineTest, EventsAreDispatchedAtTheirSampleAndLateOnesAtOnce)
 {
 	// Due at once, then two at sample 5.
-	EXPECT_EQ(dispatch({midi(0xB0, 1, 0, -1), midi(0xB0, 1, 0, 5), midi(0xB0, 1, 0, 5)}, 1), 1u);
-	EXPECT_EQ(dispatch({midi(0xB0, 1, 0, -1), midi(0xB0, 1, 0, 5), midi(0xB0, 1, 0, 5)}, 6), 3u);
+	EXPECT_EQ(dispatch({midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, -1),
+	                    midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 5),
+	                    midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 5)},
+	                   1),
+	          1u);
+	EXPECT_EQ(dispatch({midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, -1),
+	                    midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 5),
+	                    midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 5)},
+	                   6),
+	          3u);
 	// An unsorted list: the event behind the current sample follows the one before it, once.
-	EXPECT_EQ(dispatch({midi(0xB0, 1, 0, 8), midi(0xB0, 1, 0, 2)}, 8), 0u);
-	EXPECT_EQ(dispatch({midi(0xB0, 1, 0, 8), midi(0xB0, 1, 0, 2)}, 9), 2u);
+	EXPECT_EQ(dispatch({midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 8),
+	                    midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 2)},
+	                   8),
+	          0u);
+	EXPECT_EQ(dispatch({midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 8),
+	                    midi(MidiStatus::ControlChange, MidiController::ModWheel, 0, 2)},
+	                   9),
+	          2u);
 }
 
 TEST_F(EngineTest, NoteOnWithVelocityZeroReleasesTheNote)
 {
 	h.playSingle(testSingle());
-	h.render(256, {midi(0x90, 60, 100)});
+	h.render(256, {midi(MidiStatus::NoteOn, 60, 100)});
 	EXPECT_EQ(engine.getActiveVoiceCount(), 1u);
-	h.render(49920, {midi(0x90, 60, 0)});
+	h.render(49920, {midi(MidiStatus::NoteOn, 60, 0)});
 	EXPECT_EQ(engine.getActiveVoiceCount(), 0u);
 }
 
@@ -69,14 +83,14 @@ TEST_F(EngineTest, VelocityIsIgnoredWhenSwitchedOff)
 	SinglePreset single = testSingle();
 	single.sources[0].levelModVel = 100; // level follows velocity fully
 	h.playSingle(single);
-	const float soft = peakOf(h.render(4992, {midi(0x90, 60, 20)})[0]);
-	h.render(49920, {midi(0x80, 60, 0)});
+	const float soft = peakOf(h.render(4992, {midi(MidiStatus::NoteOn, 60, 20)})[0]);
+	h.render(49920, {midi(MidiStatus::NoteOff, 60, 0)});
 	Engine::Config config = engine.getConfig();
 	config.midiReceiveVelocity = 0;
 	engine.setConfig(config);
-	const float fixed = peakOf(h.render(4992, {midi(0x90, 60, 20)})[0]);
-	h.render(49920, {midi(0x80, 60, 0)});
-	const float loud = peakOf(h.render(4992, {midi(0x90, 60, 127)})[0]);
+	const float fixed = peakOf(h.render(4992, {midi(MidiStatus::NoteOn, 60, 20)})[0]);
+	h.render(49920, {midi(MidiStatus::NoteOff, 60, 0)});
+	const float loud = peakOf(h.render(4992, {midi(MidiStatus::NoteOn, 60, 127)})[0]);
 	EXPECT_LT(soft, fixed * 0.5f);
 	EXPECT_FLOAT_EQ(fixed, loud);
 }
@@ -84,7 +98,9 @@ TEST_F(EngineTest, VelocityIsIgnoredWhenSwitchedOff)
 TEST_F(EngineTest, RegisteredParametersSetBendRangeAndFineTune)
 {
 	const auto rpn = [&](uint8_t lsb, uint8_t value) {
-		h.render(16, {midi(0xB0, 101, 0), midi(0xB0, 100, lsb), midi(0xB0, 6, value)});
+		h.render(16, {midi(MidiStatus::ControlChange, MidiController::RegisteredParameterMsb, 0),
+		              midi(MidiStatus::ControlChange, MidiController::RegisteredParameterLsb, lsb),
+		              midi(MidiStatus::ControlChange, MidiController::DataEntry, value)});
 	};
 	rpn(0, 7);
 	EXPECT_EQ(engine.getPitchBendRange(), 7);
@@ -95,25 +111,29 @@ TEST_F(EngineTest, RegisteredParametersSetBendRangeAndFineTune)
 	rpn(1, 127);
 	EXPECT_FLOAT_EQ(engine.getFineTune(), 1.0f);
 	// Without a registered parameter selected, data entry does nothing.
-	h.render(16, {midi(0xB0, 101, 127), midi(0xB0, 6, 3)});
+	h.render(16, {midi(MidiStatus::ControlChange, MidiController::RegisteredParameterMsb, 127),
+	              midi(MidiStatus::ControlChange, MidiController::DataEntry, 3)});
 	EXPECT_FLOAT_EQ(engine.getFineTune(), 1.0f);
 }
 
 TEST_F(EngineTest, ProgramChangesSelectPresetsAcrossBanks)
 {
-	h.render(16, {midi(0xB0, 32, 1), midi(0xC0, 3)});
-	EXPECT_EQ(engine.currentSingle, 64u + 3u);
-	h.render(16, {midi(0xC0, 5)});
-	EXPECT_EQ(engine.currentSingle, 5u); // the bank selection was forgotten
-	h.render(16, {midi(0xC0, 100)});
+	h.render(16,
+	         {midi(MidiStatus::ControlChange, MidiController::BankSelectLsb, 1), midi(MidiStatus::ProgramChange, 3)});
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 64u + 3u);
+	h.render(16, {midi(MidiStatus::ProgramChange, 5)});
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 5u); // the bank selection was forgotten
+	h.render(16, {midi(MidiStatus::ProgramChange, 100)});
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Multi);
-	EXPECT_EQ(engine.currentMulti, 4u);
+	EXPECT_EQ(engine.getBanks().getCurrentMultiIndex(), 4u);
 	// A bank counts the presets of the kind selected, whatever mode plays before.
-	h.render(16, {midi(0xC0, 0), midi(0xB0, 32, 2), midi(0xC0, 65)});
-	EXPECT_EQ(engine.currentMulti, 64u + 1u);
-	h.render(16, {midi(0xB0, 32, 2), midi(0xC0, 5)});
+	h.render(16, {midi(MidiStatus::ProgramChange, 0), midi(MidiStatus::ControlChange, MidiController::BankSelectLsb, 2),
+	              midi(MidiStatus::ProgramChange, 65)});
+	EXPECT_EQ(engine.getBanks().getCurrentMultiIndex(), 64u + 1u);
+	h.render(16,
+	         {midi(MidiStatus::ControlChange, MidiController::BankSelectLsb, 2), midi(MidiStatus::ProgramChange, 5)});
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Single);
-	EXPECT_EQ(engine.currentSingle, 128u + 5u);
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 128u + 5u);
 }
 
 TEST_F(EngineTest, WithOmniOffOtherChannelsCannotChangePrograms)
@@ -122,10 +142,10 @@ TEST_F(EngineTest, WithOmniOffOtherChannelsCannotChangePrograms)
 	config.midiReceiveOmni = 0;
 	config.midiReceiveChannel = 2;
 	engine.setConfig(config);
-	h.render(16, {midi(0xC5, 9)});
-	EXPECT_EQ(engine.currentSingle, 0u);
-	h.render(16, {midi(0xC2, 9)});
-	EXPECT_EQ(engine.currentSingle, 9u);
+	h.render(16, {midi(MidiStatus::ProgramChange | 5, 9)});
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 0u);
+	h.render(16, {midi(MidiStatus::ProgramChange | 2, 9)});
+	EXPECT_EQ(engine.getBanks().getCurrentSingleIndex(), 9u);
 }
 
 TEST_F(EngineTest, ReceivedDumpsAreStoredAndAnswered)
@@ -134,7 +154,7 @@ TEST_F(EngineTest, ReceivedDumpsAreStoredAndAnswered)
 	SMidiEvent event;
 	ASSERT_TRUE(Sysex::writeSingle(event.sysex, single, 0, InternalLower, 40));
 	h.render(16, {event});
-	EXPECT_EQ(engine.singles[40], single);
+	EXPECT_EQ(engine.getBanks().getSingles()[40], single);
 	ASSERT_EQ(h.listener.sent.size(), 1u);
 	EXPECT_EQ(h.listener.sent[0].sysex[3], 0x40); // write complete
 }
@@ -142,7 +162,7 @@ TEST_F(EngineTest, ReceivedDumpsAreStoredAndAnswered)
 TEST_F(EngineTest, DumpBeyondTheBankIsAnsweredWithAWriteError)
 {
 	// An oversized all-block dump from card single 33 on: its last record has no place.
-	const size_t count = Engine::singleCount() - 96 + 1;
+	const size_t count = PresetBanks::singleCount() - 96 + 1;
 	SMidiEvent event;
 	event.sysex.assign(9 + 88 * count, 0);
 	writeHeader(event.sysex, 0, Sysex::AllBlockDataDump);
@@ -168,7 +188,7 @@ TEST_F(EngineTest, DumpRequestsAndMachineIdAreAnswered)
 	Sysex::SysexResult single;
 	ASSERT_TRUE(Sysex::readBuffer(single, h.listener.sent[0].sysex, 255));
 	ASSERT_EQ(single.singles.size(), 1u);
-	EXPECT_EQ(single.singles[0], engine.singles[5]);
+	EXPECT_EQ(single.singles[0], engine.getBanks().getSingles()[5]);
 	EXPECT_EQ(h.listener.sent[1].sysex, (std::vector<uint8_t>{0xF0, 0x40, 0x03, 0x61, 0x00, 0x03, 0xF7}));
 	Sysex::SysexResult multis;
 	ASSERT_TRUE(Sysex::readBuffer(multis, h.listener.sent[2].sysex, 255));
@@ -180,7 +200,7 @@ TEST_F(EngineTest, ReceivedParameterChangeEditsTheCurrentSingle)
 	SMidiEvent change;
 	change.sysex = {0xF0, 0x40, 0x00, 0x10, 0x00, 0x03, 43, 0x02, 77, 0xF7}; // S2 attack 77
 	h.render(16, {change});
-	EXPECT_EQ(engine.singles[0].sources[1].envAttack, 77);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[1].envAttack, 77);
 	EXPECT_EQ(h.listener.calls, (std::vector<std::string>{"activeSingleModified 0", "singleModified 0"}));
 	EXPECT_NEAR(engine.getParameter(Param_SourceS2EnvAttack), 0.77f, 1e-6f);
 }
@@ -194,23 +214,23 @@ TEST_F(EngineTest, AmplitudeModulationDirectionSwapsTheSources)
 	SMidiEvent change;
 	change.sysex = {0xF0, 0x40, 0x00, 0x10, 0x00, 0x03, 36, 0x00, 2, 0xF7}; // S1>S2
 	h.render(16, {change});
-	EXPECT_EQ(engine.singles[0].ampModS1S2, 2);
-	EXPECT_EQ(engine.singles[0].sources[0].wave, 20);
-	EXPECT_EQ(engine.singles[0].sources[1].wave, 10);
-	EXPECT_TRUE(engine.singles[0].sourceMute[1]); // mute flags stay where they are
+	EXPECT_EQ(engine.getBanks().getSingles()[0].ampModS1S2, 2);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[0].wave, 20);
+	EXPECT_EQ(engine.getBanks().getSingles()[0].sources[1].wave, 10);
+	EXPECT_TRUE(engine.getBanks().getSingles()[0].sourceMute[1]); // mute flags stay where they are
 }
 
 TEST_F(EngineTest, AtTheEngineRateTheResamplerPassesBlocksStraightThrough)
 {
 	h.playSingle(testSingle(13));
-	const auto viaProcess = h.render(700, {midi(0x90, 60, 100, 3)});
+	const auto viaProcess = h.render(700, {midi(MidiStatus::NoteOn, 60, 100, 3)});
 
 	EngineHarness direct;
 	direct.playSingle(testSingle(13));
 	std::vector<float> left(700), right(700);
 	float* outputs[2] = {left.data(), right.data()};
 	direct.render(0);
-	direct.engine->processAudio(outputs, 2, 700, {midi(0x90, 60, 100, 3)});
+	direct.engine->processAudio(outputs, 2, 700, {midi(MidiStatus::NoteOn, 60, 100, 3)});
 	EXPECT_EQ(viaProcess[0], left);
 	EXPECT_EQ(viaProcess[1], right);
 }
@@ -230,15 +250,18 @@ TEST(EngineRendering, OutputDoesNotDependOnTheBlockSize)
 	// Notes, bends, pressure, the hold pedal, program changes into both modes and a
 	// smoothed parameter change, at the start of 256-sample chunks.
 	std::vector<std::vector<SMidiEvent>> timeline(60);
-	timeline[0] = {midi(0xC0, 5), midi(0x90, 60, 100), midi(0x90, 64, 80)};
-	timeline[4] = {midi(0xE0, 0, 90), midi(0xB0, 1, 100)};
-	timeline[8] = {midi(0xD0, 90), midi(0x80, 60, 0)};
-	timeline[12] = {midi(0xC0, 70), midi(0x90, 48, 127), midi(0x90, 55, 30)};
-	timeline[20] = {midi(0xB0, 16, 20), midi(0x80, 48, 0)};
-	timeline[24] = {midi(0xC0, 100), midi(0x90, 40, 100), midi(0x90, 72, 100), midi(0x91, 60, 90)};
-	timeline[32] = {midi(0xB0, 64, 127), midi(0x80, 40, 0)};
-	timeline[36] = {midi(0xB0, 64, 0), midi(0xE0, 0, 20)};
-	timeline[44] = {midi(0xC0, 3), midi(0x90, 62, 110)};
+	timeline[0] = {midi(MidiStatus::ProgramChange, 5), midi(MidiStatus::NoteOn, 60, 100),
+	               midi(MidiStatus::NoteOn, 64, 80)};
+	timeline[4] = {midi(MidiStatus::PitchBend, 0, 90), midi(MidiStatus::ControlChange, MidiController::ModWheel, 100)};
+	timeline[8] = {midi(MidiStatus::ChannelPressure, 90), midi(MidiStatus::NoteOff, 60, 0)};
+	timeline[12] = {midi(MidiStatus::ProgramChange, 70), midi(MidiStatus::NoteOn, 48, 127),
+	                midi(MidiStatus::NoteOn, 55, 30)};
+	timeline[20] = {midi(MidiStatus::ControlChange, MidiController::SourceMix12, 20), midi(MidiStatus::NoteOff, 48, 0)};
+	timeline[24] = {midi(MidiStatus::ProgramChange, 100), midi(MidiStatus::NoteOn, 40, 100),
+	                midi(MidiStatus::NoteOn, 72, 100), midi(MidiStatus::NoteOn | 1, 60, 90)};
+	timeline[32] = {midi(MidiStatus::ControlChange, MidiController::HoldPedal, 127), midi(MidiStatus::NoteOff, 40, 0)};
+	timeline[36] = {midi(MidiStatus::ControlChange, MidiController::HoldPedal, 0), midi(MidiStatus::PitchBend, 0, 20)};
+	timeline[44] = {midi(MidiStatus::ProgramChange, 3), midi(MidiStatus::NoteOn, 62, 110)};
 
 	const auto renderInBlocks = [&](int block) {
 		EngineHarness h;

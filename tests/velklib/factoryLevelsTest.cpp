@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "support/logCapture.h"
 #include "velklib/silentEngineListener.h"
 #include "velklib/velkengine.h"
@@ -104,14 +105,14 @@ namespace
 
 		Meter meter;
 		for (const Key& key : keys)
-			events.push_back({static_cast<uint8_t>(0x90 | key.channel), key.note, kVelocity, {}, 0});
+			events.push_back({static_cast<uint8_t>(MidiStatus::NoteOn | key.channel), key.note, kVelocity, {}, 0});
 		for (int b = 0; b < kHoldBlocks; ++b)
 		{
 			render();
 			meter.add(left.data(), right.data());
 		}
 		for (const Key& key : keys)
-			events.push_back({static_cast<uint8_t>(0x80 | key.channel), key.note, 64, {}, 0});
+			events.push_back({static_cast<uint8_t>(MidiStatus::NoteOff | key.channel), key.note, 64, {}, 0});
 		for (int b = 0; b < kReleaseBlocks && (b == 0 || engine.getActiveVoiceCount() > 0); ++b)
 		{
 			render();
@@ -126,9 +127,9 @@ namespace
 
 	std::string presetName(unsigned index, PlayMode mode, const char* name)
 	{
-		const auto* bank = Engine::getStorageInfoFromPresetIndex(index, mode);
-		return (bank ? bank->shortName : std::string("?")) + " " + Engine::getPresetNumberAsName(index, mode) + " " +
-		       name;
+		const auto* bank = PresetBanks::getStorageInfoFromPresetIndex(index, mode);
+		return (bank ? bank->shortName : std::string("?")) + " " + PresetBanks::getPresetNumberAsName(index, mode) +
+		       " " + name;
 	}
 
 	// Middle C when the zone holds it, else the zone's key nearest to it.
@@ -176,11 +177,11 @@ namespace
 	{
 		std::vector<Level> levels;
 		TestEngine test;
-		for (unsigned i = 0; i < Engine::singleCount(); ++i)
+		for (unsigned i = 0; i < PresetBanks::singleCount(); ++i)
 		{
 			test.engine.setSingle(i);
-			levels.push_back(
-			    play(test.engine, {{0, kMiddleC}}, presetName(i, PlayMode::Single, test.engine.singles[i].name)));
+			levels.push_back(play(test.engine, {{0, kMiddleC}},
+			                      presetName(i, PlayMode::Single, test.engine.getBanks().getSingles()[i].name)));
 		}
 		return levels;
 	}
@@ -190,10 +191,10 @@ namespace
 		std::vector<Level> levels;
 		TestEngine test;
 		test.engine.setPlayMode(PlayMode::Multi);
-		for (unsigned i = 0; i < Engine::multiCount(); ++i)
+		for (unsigned i = 0; i < PresetBanks::multiCount(); ++i)
 		{
 			test.engine.setMulti(i);
-			const MultiPreset& multi = test.engine.multis[i];
+			const MultiPreset& multi = test.engine.getBanks().getMultis()[i];
 			levels.push_back(play(test.engine, keysOf(multi), presetName(i, PlayMode::Multi, multi.name)));
 		}
 		return levels;
@@ -249,8 +250,8 @@ TEST(FactoryLevels, EveryPresetSoundsBalancedAndClearOfClipping)
 	printSummary("singles", singles, kSingleWindow);
 	printSummary("multis", multis, kMultiWindow);
 
-	ASSERT_EQ(singles.size(), Engine::singleCount());
-	ASSERT_EQ(multis.size(), Engine::multiCount());
+	ASSERT_EQ(singles.size(), PresetBanks::singleCount());
+	ASSERT_EQ(multis.size(), PresetBanks::multiCount());
 	expectInWindow(singles, kSingleWindow);
 	expectInWindow(multis, kMultiWindow);
 }

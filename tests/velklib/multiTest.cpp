@@ -27,8 +27,8 @@ namespace
 
 		void play(const MultiPreset& multi, const SinglePreset& single = testSingle())
 		{
-			engine.setSingle(0, single);
-			engine.setMulti(0, multi);
+			engine.storeSingle(0, single);
+			engine.storeMulti(0, multi);
 			engine.setPlayMode(PlayMode::Multi);
 			h.render(64);
 		}
@@ -46,32 +46,34 @@ TEST_F(MultiTest, SoloStealsThePreviousVoiceWhichFadesOut)
 	SinglePreset solo = testSingle();
 	solo.polyMode = 2;
 	play(oneSection(), solo);
-	EXPECT_EQ(voicesAfter({midi(0x90, 60, 100)}), 1u);
-	EXPECT_EQ(voicesAfter({midi(0x90, 64, 100)}), 2u); // the stolen voice still sounds
+	EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, 60, 100)}), 1u);
+	EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, 64, 100)}), 2u); // the stolen voice still sounds
 	EXPECT_EQ(voicesAfter({}, 4992), 1u);
 }
 
 TEST_F(MultiTest, PolyOneCutsARepeatedKeyAndPolyTwoLetsItRing)
 {
 	play(oneSection());
-	EXPECT_EQ(voicesAfter({midi(0x90, 60, 100), midi(0x90, 60, 100, 1)}), 1u);
+	EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, 60, 100), midi(MidiStatus::NoteOn, 60, 100, 1)}), 1u);
 
 	SinglePreset poly2 = testSingle();
 	poly2.polyMode = 1;
 	play(oneSection(), poly2);
-	EXPECT_EQ(voicesAfter({midi(0x90, 60, 100), midi(0x90, 60, 100, 1)}), 2u);
+	EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, 60, 100), midi(MidiStatus::NoteOn, 60, 100, 1)}), 2u);
 }
 
 TEST_F(MultiTest, SectionVoiceLimits)
 {
 	play(oneSection(2)); // "1": one voice
-	EXPECT_EQ(voicesAfter({midi(0x90, 60, 100), midi(0x90, 62, 100, 1), midi(0x90, 64, 100, 2)}), 3u);
+	EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, 60, 100), midi(MidiStatus::NoteOn, 62, 100, 1),
+	                       midi(MidiStatus::NoteOn, 64, 100, 2)}),
+	          3u);
 	EXPECT_EQ(voicesAfter({}, 4992), 1u);
 
 	play(oneSection(kPolyVariable));
 	std::vector<SMidiEvent> chord;
 	for (uint8_t k = 0; k < 40; ++k)
-		chord.push_back(midi(0x90, static_cast<uint8_t>(30 + k), 100, k));
+		chord.push_back(midi(MidiStatus::NoteOn, static_cast<uint8_t>(30 + k), 100, k));
 	EXPECT_EQ(voicesAfter(chord, 64), 40u);
 	EXPECT_EQ(voicesAfter({}, 4992), 33u);
 }
@@ -97,17 +99,17 @@ TEST_F(MultiTest, ZonesAndVelocitySwitches)
 	{
 		play(c.multi);
 		engine.clearAllVoices();
-		EXPECT_EQ(voicesAfter({midi(0x90, c.note, c.velocity)}), c.voices)
+		EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, c.note, c.velocity)}), c.voices)
 		    << "zone " << c.multi.sections[0].zoneLow << ".." << c.multi.sections[0].zoneHigh << " note " << int(c.note)
 		    << " velocity " << int(c.velocity);
-		h.render(16, {midi(0x80, c.note, 0)});
+		h.render(16, {midi(MidiStatus::NoteOff, c.note, 0)});
 	}
 }
 
 TEST_F(MultiTest, ClearingVoicesLetsStolenOnesFadeOut)
 {
 	play(oneSection(2));
-	h.render(16, {midi(0x90, 60, 100), midi(0x90, 62, 100, 1)});
+	h.render(16, {midi(MidiStatus::NoteOn, 60, 100), midi(MidiStatus::NoteOn, 62, 100, 1)});
 	engine.clearAllVoices();
 	EXPECT_EQ(engine.getActiveVoiceCount(), 1u);
 	EXPECT_EQ(voicesAfter({}, 4992), 0u);
@@ -116,10 +118,10 @@ TEST_F(MultiTest, ClearingVoicesLetsStolenOnesFadeOut)
 TEST_F(MultiTest, ChannelChangeClearsVoicesButLevelZeroOnlyUnmapsTheSection)
 {
 	play(oneSection());
-	h.render(16, {midi(0x90, 60, 100)});
+	h.render(16, {midi(MidiStatus::NoteOn, 60, 100)});
 	const CParam& level = g_params[Param_MultiS1Level];
 	engine.setParameter(Param_MultiS1Level, (0 - level.m_min) * level.m_invRange, false);
-	EXPECT_EQ(voicesAfter({midi(0x90, 64, 100)}), 1u); // the old voice plays on, no new one
+	EXPECT_EQ(voicesAfter({midi(MidiStatus::NoteOn, 64, 100)}), 1u); // the old voice plays on, no new one
 
 	const CParam& channel = g_params[Param_MultiS1Channel];
 	engine.setParameter(Param_MultiS1Channel, (3 - channel.m_min) * channel.m_invRange, false);
@@ -134,7 +136,7 @@ TEST_F(MultiTest, OutputsFollowTheOutputMode)
 	multi.sections[0].output = 2; // left only
 	play(multi);
 
-	const auto stereo = h.render(2000, {midi(0x90, 60, 100), midi(0x93, 67, 100)});
+	const auto stereo = h.render(2000, {midi(MidiStatus::NoteOn, 60, 100), midi(MidiStatus::NoteOn | 3, 67, 100)});
 	EXPECT_GT(peakOf(stereo[0]), 0.1f);
 	EXPECT_GT(peakOf(stereo[1]), 0.1f);
 
@@ -160,7 +162,7 @@ TEST_F(MultiTest, SingleModeWithEightOutputsGivesEachSourceItsOwn)
 	Engine::Config config = engine.getConfig();
 	config.audioOutputMode = 1;
 	engine.setConfig(config);
-	const auto out = h.render(2000, {midi(0x90, 60, 100)}, 8);
+	const auto out = h.render(2000, {midi(MidiStatus::NoteOn, 60, 100)}, 8);
 	EXPECT_GT(peakOf(out[0]), 0.1f);
 	EXPECT_GT(peakOf(out[1]), 0.1f);
 	EXPECT_EQ(peakOf(out[2]), 0.0f);
@@ -173,8 +175,8 @@ TEST_F(MultiTest, SectionProgramChangeSelectsTheSingleOfItsChannel)
 	Engine::Config config = engine.getConfig();
 	config.midiReceiveProgramChange = 2;
 	engine.setConfig(config);
-	h.render(16, {midi(0xC0, 7)});
+	h.render(16, {midi(MidiStatus::ProgramChange, 7)});
 	h.render(16);
-	EXPECT_EQ(engine.multis[0].sections[0].single, 7);
+	EXPECT_EQ(engine.getBanks().getMultis()[0].sections[0].single, 7);
 	EXPECT_EQ(engine.getPlayMode(), PlayMode::Multi);
 }

@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "support/logCapture.h"
 #include "velklib/velkplugin.h"
 
@@ -179,13 +180,13 @@ TEST_F(PluginTest, WithoutAnEditorTheFrontEndStillHearsEverything)
 
 TEST_F(PluginTest, PresetIndexSpaceFollowsThePlayMode)
 {
-	EXPECT_EQ(plugin.getPresetCount(), Engine::singleCount());
+	EXPECT_EQ(plugin.getPresetCount(), PresetBanks::singleCount());
 	EXPECT_EQ(plugin.getPresetName(plugin.getPresetCount()), "");
 	plugin.setPlayMode(PlayMode::Multi);
-	EXPECT_EQ(plugin.getPresetCount(), Engine::multiCount());
+	EXPECT_EQ(plugin.getPresetCount(), PresetBanks::multiCount());
 	ASSERT_TRUE(plugin.setCurrentPresetIndex(40));
 	EXPECT_EQ(plugin.getCurrentMultiIndex(), 40u);
-	EXPECT_EQ(plugin.getPresetName(40), Engine::getFactoryPresetName(40, PlayMode::Multi));
+	EXPECT_EQ(plugin.getPresetName(40), PresetBanks::getFactoryPresetName(40, PlayMode::Multi));
 }
 
 TEST_F(PluginTest, SearchFindsNamesInAnyLetterCase)
@@ -248,7 +249,7 @@ TEST_F(PluginTest, QueuedEventsArePlayedByTheNextBlock)
 	std::vector<float> left(256), right(256);
 	float* outputs[2] = {left.data(), right.data()};
 	SMidiEvent note;
-	note.status = 0x90;
+	note.status = MidiStatus::NoteOn;
 	note.data1 = 60;
 	note.data2 = 100;
 	plugin.addMidiEvent(note);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -14,21 +15,32 @@ using namespace velklib;
 
 namespace
 {
-	// The engine's side of the banks: its hooks only leave a trace in the same call list.
-	class TestBanks : public PresetBanks
+	// Records the engine's notices; when told that the active preset was modified, it
+	// first records the letter the engine's parameters show as the preset's first name
+	// character at that moment, so a test sees whether the preset was applied before.
+	class BanksListener : public RecordingListener
 	{
 	public:
-		explicit TestBanks(RecordingListener& listener) : PresetBanks(&listener), m_listener(listener) {}
+		const Engine* engine = nullptr;
 
-		EngineConfig config;
+		void onActiveSingleModified(uint32_t index) override
+		{
+			calls.push_back(std::string("parameters show ") + nameLetter(Param_Name01));
+			RecordingListener::onActiveSingleModified(index);
+		}
 
-	protected:
-		void onActiveSingleReplaced() override { m_listener.calls.push_back("engine applies single"); }
-		void onActiveMultiReplaced() override { m_listener.calls.push_back("engine applies multi"); }
-		const EngineConfig& getEngineConfig() const override { return config; }
+		void onActiveMultiModified(uint32_t index) override
+		{
+			calls.push_back(std::string("parameters show ") + nameLetter(Param_MultiName01));
+			RecordingListener::onActiveMultiModified(index);
+		}
 
 	private:
-		RecordingListener& m_listener;
+		char nameLetter(EParam param) const
+		{
+			const CParam& descriptor = g_params[param];
+			return static_cast<char>(std::lround(descriptor.m_min + engine->getParameter(param) * descriptor.m_range));
+		}
 	};
 
 	SinglePreset renamed(SinglePreset single, const char* name)
@@ -38,10 +50,36 @@ namespace
 		return single;
 	}
 
+	// The banks of an engine, changed through it.
 	struct BanksTest : ::testing::Test
 	{
-		RecordingListener listener;
-		TestBanks banks{listener};
+		BanksTest() { listener.engine = &engine; }
+
+		// Makes preset `index` the active one and forgets the notices that brings.
+		void activateSingle(uint32_t index)
+		{
+			engine.setSingle(index);
+			listener.calls.clear();
+		}
+
+		void activateMulti(uint32_t index)
+		{
+			engine.setMulti(index);
+			listener.calls.clear();
+		}
+
+		void setConfig(void (*change)(Engine::Config&))
+		{
+			Engine::Config config = engine.getConfig();
+			change(config);
+			engine.setConfig(config);
+			listener.calls.clear();
+		}
+
+		LogCapture log; // switching presets logs them
+		BanksListener listener;
+		Engine engine{&listener, PluginType::Vst3};
+		const PresetBanks& banks = engine.getBanks();
 	};
 }
 
@@ -75,7 +113,8 @@ TEST(PresetBanksStatic, CountsAndBankLayout)
 	EXPECT_EQ(PresetBanks::getStorageInfoFromPresetIndex(967, PlayMode::Single), &tesmo);
 	EXPECT_EQ(PresetBanks::getStorageInfoFromPresetIndex(968, PlayMode::Single), nullptr);
 	EXPECT_EQ(PresetBanks::getStorageInfoFromPresetIndex(384, PlayMode::Multi), nullptr);
-	EXPECT_EQ(PresetBanks::getFactoryPresetName(0, PlayMode::Single), std::string(factorySingles[0].name));
+	EXPECT_EQ(PresetBanks::getFactoryPresetName(0, PlayMode::Single),
+	          std::string(PresetBanks::getFactorySingle(0).name));
 }
 
 TEST(PresetBanksStatic, DisplayNumbers)
@@ -109,19 +148,18 @@ TEST(PresetBanksStatic, SinglesOffsetForMulti)
 
 TEST(PresetBanksStatic, FactoryListsAreBuiltOnceAcrossThreads)
 {
-	RecordingListener listeners[4];
 	std::vector<std::thread> threads;
 	std::vector<size_t> sizes(4);
 	for (size_t t = 0; t < 4; ++t)
 		threads.emplace_back([&, t] {
-			TestBanks banks(listeners[t]);
-			sizes[t] = banks.singles.size() + banks.multis.size();
+			PresetBanks banks;
+			sizes[t] = banks.getSingles().size() + banks.getMultis().size();
 		});
 	for (auto& thread : threads)
 		thread.join();
 	for (const size_t size : sizes)
 		EXPECT_EQ(size, 968u + 384u);
-	EXPECT_EQ(factorySingles.size(), 968u);
+	EXPECT_EQ(PresetBanks::singleCount(), 968u);
 }
 
 TEST(PresetBanksStatic, DumpSingleWritesEverySourceToTheLog)
@@ -143,107 +181,114 @@ TEST(PresetBanksStatic, DumpSingleWritesEverySourceToTheLog)
 
 TEST_F(BanksTest, StoringTheActiveSingleReappliesItBeforeNotifying)
 {
-	banks.currentSingle = 3;
-	EXPECT_TRUE(banks.setSingle(3, renamed(banks.singles[3], "Changed")));
+	activateSingle(3);
+	EXPECT_TRUE(engine.storeSingle(3, renamed(banks.getSingles()[3], "Changed")));
 	EXPECT_EQ(listener.calls,
-	          (std::vector<std::string>{"engine applies single", "activeSingleModified 3", "singleModified 3"}));
-	EXPECT_STREQ(banks.singles[3].name, "Changed");
+	          (std::vector<std::string>{"parameters show C", "activeSingleModified 3", "singleModified 3"}));
+	EXPECT_STREQ(banks.getSingles()[3].name, "Changed");
 	EXPECT_TRUE(banks.isSingleModified(3));
 
 	listener.calls.clear();
-	EXPECT_TRUE(banks.setSingle(5, renamed(banks.singles[5], "Other")));
+	EXPECT_TRUE(engine.storeSingle(5, renamed(banks.getSingles()[5], "Other")));
 	EXPECT_EQ(listener.calls, (std::vector<std::string>{"singleModified 5"}));
 }
 
 TEST_F(BanksTest, StoringAnIdenticalPresetChangesNothing)
 {
-	EXPECT_TRUE(banks.setSingle(7, banks.singles[7]));
-	EXPECT_TRUE(banks.setMulti(7, banks.multis[7]));
-	EXPECT_FALSE(banks.setSingles(0, {banks.singles[0], banks.singles[1]}));
-	EXPECT_FALSE(banks.setMultis(0, {banks.multis[0]}));
+	EXPECT_TRUE(engine.storeSingle(7, banks.getSingles()[7]));
+	EXPECT_TRUE(engine.storeMulti(7, banks.getMultis()[7]));
+	EXPECT_FALSE(engine.storeSingles(0, {banks.getSingles()[0], banks.getSingles()[1]}));
+	EXPECT_FALSE(engine.storeMultis(0, {banks.getMultis()[0]}));
 	EXPECT_TRUE(listener.calls.empty());
-	EXPECT_FALSE(banks.restoreFactorySingle(7));
-	EXPECT_FALSE(banks.restoreFactoryMulti(7));
+	EXPECT_FALSE(engine.restoreFactorySingle(7));
+	EXPECT_FALSE(engine.restoreFactoryMulti(7));
 }
 
 TEST_F(BanksTest, IndicesBeyondTheBankAreRefused)
 {
-	EXPECT_FALSE(banks.setSingle(968, banks.singles[0]));
-	EXPECT_FALSE(banks.setMulti(384, banks.multis[0]));
+	EXPECT_FALSE(engine.storeSingle(968, banks.getSingles()[0]));
+	EXPECT_FALSE(engine.storeMulti(384, banks.getMultis()[0]));
 	EXPECT_FALSE(banks.isSingleModified(968));
 	EXPECT_FALSE(banks.isMultiModified(384));
-	EXPECT_FALSE(banks.setSingles(0, {}));
+	EXPECT_FALSE(engine.storeSingles(0, {}));
 	EXPECT_TRUE(listener.calls.empty());
 }
 
 TEST_F(BanksTest, ARunMayEndAtTheLastSingleButNotBeyond)
 {
-	const std::vector<SinglePreset> run{renamed(banks.singles[966], "Run A"), renamed(banks.singles[967], "Run B")};
-	EXPECT_FALSE(banks.setSingles(967, run));
+	const std::vector<SinglePreset> run{renamed(banks.getSingles()[966], "Run A"),
+	                                    renamed(banks.getSingles()[967], "Run B")};
+	EXPECT_FALSE(engine.storeSingles(967, run));
 	EXPECT_TRUE(listener.calls.empty());
-	EXPECT_STRNE(banks.singles[967].name, "Run A");
+	EXPECT_STRNE(banks.getSingles()[967].name, "Run A");
 
-	banks.currentSingle = 967;
-	EXPECT_TRUE(banks.setSingles(966, run));
+	activateSingle(967);
+	EXPECT_TRUE(engine.storeSingles(966, run));
 	EXPECT_EQ(listener.calls,
-	          (std::vector<std::string>{"engine applies single", "activeSingleModified 967", "singlesModified 966 2"}));
-	EXPECT_STREQ(banks.singles[967].name, "Run B");
+	          (std::vector<std::string>{"parameters show R", "activeSingleModified 967", "singlesModified 966 2"}));
+	EXPECT_STREQ(banks.getSingles()[967].name, "Run B");
 }
 
 TEST_F(BanksTest, MultiRunsAndStoresNotifyLikeSingles)
 {
-	banks.currentMulti = 1;
-	MultiPreset changed = banks.multis[1];
+	activateMulti(1);
+	MultiPreset changed = banks.getMultis()[1];
 	changed.volume = changed.volume == 0 ? 1 : 0;
-	EXPECT_TRUE(banks.setMultis(0, {banks.multis[0], changed}));
+	changed.name[0] = '#';
+	EXPECT_TRUE(engine.storeMultis(0, {banks.getMultis()[0], changed}));
 	EXPECT_EQ(listener.calls,
-	          (std::vector<std::string>{"engine applies multi", "activeMultiModified 1", "multisModified 0 2"}));
+	          (std::vector<std::string>{"parameters show #", "activeMultiModified 1", "multisModified 0 2"}));
 	listener.calls.clear();
-	EXPECT_TRUE(banks.restoreFactoryMulti(1));
-	EXPECT_EQ(listener.calls,
-	          (std::vector<std::string>{"engine applies multi", "activeMultiModified 1", "multiModified 1"}));
+	EXPECT_TRUE(engine.restoreFactoryMulti(1));
+	const std::string factoryLetter(1, PresetBanks::getFactoryMulti(1).name[0]);
+	EXPECT_EQ(listener.calls, (std::vector<std::string>{"parameters show " + factoryLetter, "activeMultiModified 1",
+	                                                    "multiModified 1"}));
 	EXPECT_FALSE(banks.isMultiModified(1));
 }
 
 TEST_F(BanksTest, RestoringAModifiedSingleBringsTheFactoryVersionBack)
 {
-	ASSERT_TRUE(banks.setSingle(10, renamed(banks.singles[10], "Mine")));
+	ASSERT_TRUE(engine.storeSingle(10, renamed(banks.getSingles()[10], "Mine")));
 	listener.calls.clear();
-	EXPECT_TRUE(banks.restoreFactorySingle(10));
-	EXPECT_EQ(banks.singles[10], factorySingles[10]);
+	EXPECT_TRUE(engine.restoreFactorySingle(10));
+	EXPECT_EQ(banks.getSingles()[10], PresetBanks::getFactorySingle(10));
 	EXPECT_EQ(listener.calls, (std::vector<std::string>{"singleModified 10"}));
 }
 
 TEST_F(BanksTest, RenamingPadsWithSpacesAndKeepsTenCharacters)
 {
-	banks.currentSingle = 2;
-	banks.setCurrentSingleName("ABC");
-	EXPECT_EQ(std::string(banks.singles[2].name), "ABC       ");
-	EXPECT_EQ(banks.singles[2].name[10], 0);
-	EXPECT_EQ(listener.calls, (std::vector<std::string>{"activeSingleModified 2"}));
+	activateSingle(2);
+	engine.setCurrentSingleName("ABC");
+	EXPECT_EQ(std::string(banks.getSingles()[2].name), "ABC       ");
+	EXPECT_EQ(banks.getSingles()[2].name[10], 0);
+	// Renaming only tells the listener: the parameters show what they showed.
+	const std::string unchanged = std::string("parameters show ") + PresetBanks::getFactorySingle(2).name[0];
+	EXPECT_EQ(listener.calls, (std::vector<std::string>{unchanged, "activeSingleModified 2"}));
 
 	listener.calls.clear();
-	banks.setCurrentSingleName("ABC");
+	engine.setCurrentSingleName("ABC");
 	EXPECT_TRUE(listener.calls.empty());
-	banks.setCurrentSingleName("Twelve chars");
-	EXPECT_EQ(std::string(banks.singles[2].name), "Twelve cha");
+	engine.setCurrentSingleName("Twelve chars");
+	EXPECT_EQ(std::string(banks.getSingles()[2].name), "Twelve cha");
 
-	banks.currentMulti = 4;
-	listener.calls.clear();
-	banks.setCurrentMultiName("Split");
-	EXPECT_EQ(std::string(banks.multis[4].name), "Split     ");
-	EXPECT_EQ(listener.calls, (std::vector<std::string>{"activeMultiModified 4"}));
+	activateMulti(4);
+	engine.setCurrentMultiName("Split");
+	EXPECT_EQ(std::string(banks.getMultis()[4].name), "Split     ");
+	EXPECT_EQ(listener.calls.size(), 2u);
+	EXPECT_EQ(listener.calls.back(), "activeMultiModified 4");
 }
 
 TEST_F(BanksTest, SendingASingleAddressesTheTargetLocation)
 {
-	banks.config.midiReceiveOmni = 0;
-	banks.config.midiReceiveChannel = 5;
-	EXPECT_FALSE(banks.sendSingle(0, 0x80));
-	EXPECT_FALSE(banks.sendSingle(968, 0));
+	setConfig([](Engine::Config& config) {
+		config.midiReceiveOmni = 0;
+		config.midiReceiveChannel = 5;
+	});
+	EXPECT_FALSE(engine.sendSingle(0, 0x80));
+	EXPECT_FALSE(engine.sendSingle(968, 0));
 	EXPECT_TRUE(listener.sent.empty());
 
-	ASSERT_TRUE(banks.sendSingle(3, 0x45));
+	ASSERT_TRUE(engine.sendSingle(3, 0x45));
 	ASSERT_EQ(listener.sent.size(), 1u);
 	const auto& bytes = listener.sent[0].sysex;
 	ASSERT_EQ(bytes.size(), 97u);
@@ -253,15 +298,15 @@ TEST_F(BanksTest, SendingASingleAddressesTheTargetLocation)
 	EXPECT_EQ(bytes[7], 5);
 	Sysex::SysexResult result;
 	ASSERT_TRUE(Sysex::readBuffer(result, bytes, Sysex::kAnyChannel));
-	EXPECT_EQ(result.singles.at(0), banks.singles[3]);
+	EXPECT_EQ(result.singles.at(0), banks.getSingles()[3]);
 	EXPECT_EQ(listener.sent[0].offset, 0);
 }
 
 TEST_F(BanksTest, SendingAMultiUsesInternalOrCardLocation)
 {
-	EXPECT_FALSE(banks.sendMulti(0, 64));
-	EXPECT_FALSE(banks.sendMulti(384, 0));
-	ASSERT_TRUE(banks.sendMulti(2, 40));
+	EXPECT_FALSE(engine.sendMulti(0, 64));
+	EXPECT_FALSE(engine.sendMulti(384, 0));
+	ASSERT_TRUE(engine.sendMulti(2, 40));
 	const auto& bytes = listener.sent.at(0).sysex;
 	ASSERT_EQ(bytes.size(), 85u);
 	EXPECT_EQ(bytes[2], 0); // omni replies on channel 0
@@ -271,19 +316,19 @@ TEST_F(BanksTest, SendingAMultiUsesInternalOrCardLocation)
 
 TEST_F(BanksTest, ParameterChangesGoOutOnlyWhenAllowedAndMapped)
 {
-	banks.config.midiSendSysex = 0;
-	EXPECT_FALSE(banks.sendParameterAsSysex(Param_SourceS3EnvAttack, 0.5f));
-	banks.config.midiSendSysex = 1;
-	EXPECT_FALSE(banks.sendParameterAsSysex(Param_MultiS1Level, 0.5f));
-	EXPECT_FALSE(banks.sendParameterAsSysex(Param_SourceS4Mute, 1.0f));
+	setConfig([](Engine::Config& config) { config.midiSendSysex = 0; });
+	EXPECT_FALSE(engine.sendParameterAsSysex(Param_SourceS3EnvAttack, 0.5f));
+	setConfig([](Engine::Config& config) { config.midiSendSysex = 1; });
+	EXPECT_FALSE(engine.sendParameterAsSysex(Param_MultiS1Level, 0.5f));
+	EXPECT_FALSE(engine.sendParameterAsSysex(Param_SourceS4Mute, 1.0f));
 	EXPECT_TRUE(listener.sent.empty());
 
-	const SinglePreset before = banks.singles[0];
-	ASSERT_TRUE(banks.sendParameterAsSysex(Param_SourceS3EnvAttack, 0.25f));
+	const SinglePreset before = banks.getSingles()[0];
+	ASSERT_TRUE(engine.sendParameterAsSysex(Param_SourceS3EnvAttack, 0.25f));
 	ASSERT_EQ(listener.sent.size(), 1u);
 	Sysex::SysexResult result;
 	ASSERT_TRUE(Sysex::readBuffer(result, listener.sent[0].sysex, Sysex::kAnyChannel));
 	ASSERT_EQ(result.parameterChanges.size(), 1u);
 	EXPECT_EQ(result.parameterChanges[0], (Sysex::ParameterChange{43, 2, 25}));
-	EXPECT_EQ(banks.singles[0], before);
+	EXPECT_EQ(banks.getSingles()[0], before);
 }

@@ -22,7 +22,7 @@ TEST(Resampler, ConvertsToTheHostRateAtThePlayedPitch)
 {
 	EngineHarness h(44100.0f);
 	h.playSingle(testSingle(0));
-	const auto out = h.render(22050, {midi(0x90, 69, 100)});
+	const auto out = h.render(22050, {midi(MidiStatus::NoteOn, 69, 100)});
 	EXPECT_NEAR(frequencyOf(out[0], 44100.0, 2000), 440.0, 0.5);
 	EXPECT_GT(peakOf(out[0], 2000), 0.4f);
 }
@@ -34,8 +34,8 @@ TEST(Resampler, EventsKeepTheirHostTime)
 		EngineHarness early(rate), late(rate);
 		early.playSingle(testSingle(13));
 		late.playSingle(testSingle(13));
-		const auto a = early.render(1024, {midi(0x90, 60, 100, 100)});
-		const auto b = late.render(1024, {midi(0x90, 60, 100, 300)});
+		const auto a = early.render(1024, {midi(MidiStatus::NoteOn, 60, 100, 100)});
+		const auto b = late.render(1024, {midi(MidiStatus::NoteOn, 60, 100, 300)});
 		const auto difference = static_cast<long>(onset(b[0])) - static_cast<long>(onset(a[0]));
 		EXPECT_NEAR(difference, 200, 2) << rate;
 	}
@@ -57,7 +57,7 @@ TEST(Resampler, EveryEventIsDispatchedExactlyOnceInOrder)
 		std::vector<SMidiEvent> events;
 		for (const int32_t offset : offsets)
 		{
-			events.push_back(midi(0xC0, static_cast<uint8_t>(program % 64), 0, offset));
+			events.push_back(midi(MidiStatus::ProgramChange, static_cast<uint8_t>(program % 64), 0, offset));
 			expected.push_back("activeSingleChanged " + std::to_string(program % 64));
 			++program;
 		}
@@ -71,7 +71,7 @@ TEST(Resampler, ChannelCountChangeRestartsTheConverters)
 {
 	EngineHarness h(48000.0f);
 	h.playSingle(testSingle(0));
-	h.render(512, {midi(0x90, 69, 100)});
+	h.render(512, {midi(MidiStatus::NoteOn, 69, 100)});
 	const auto eight = h.render(4800, {}, 8);
 	const auto two = h.render(4800, {}, 2);
 	EXPECT_NEAR(frequencyOf(eight[0], 48000.0, 100), 440.0, 1.0);

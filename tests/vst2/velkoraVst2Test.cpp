@@ -1,6 +1,7 @@
 // The VST 2.4 plug-in as a host sees it: the built velkora_vst2.so, loaded and driven
 // through the plug-in host.
 
+#include "base/midi.h"
 #include "pluginhost/vst2Host.h"
 
 #include "platform/vst2/vstInterface.h"
@@ -76,18 +77,20 @@ namespace
 
 	std::vector<uint8_t> singleDump(const char* name, velklib::StorageLocation location, uint8_t number)
 	{
-		velklib::SinglePreset single = velklib::Engine::getFactorySingle(0);
+		velklib::SinglePreset single = velklib::PresetBanks::getFactorySingle(0);
 		std::snprintf(single.name, sizeof(single.name), "%s", name);
 		std::vector<uint8_t> bytes;
 		EXPECT_TRUE(velklib::Sysex::writeSingle(bytes, single, 0, location, number));
 		return bytes;
 	}
 
-	const std::vector<MidiEvent> kNote = {midi(0, 0x90, 60, 100)};
+	const std::vector<MidiEvent> kNote = {midi(0, MidiStatus::NoteOn, 60, 100)};
 	const std::vector<MidiEvent> kPhrase = {
-	    midi(0, 0x90, 60, 100),   midi(37, 0x91, 64, 90), midi(700, 0x90, 67, 127),
-	    midi(1500, 0xB0, 1, 100), midi(3000, 0x80, 60),   midi(3001, 0x81, 64),
-	    midi(4100, 0x90, 72, 80), midi(5000, 0x80, 67),   midi(6500, 0x80, 72),
+	    midi(0, MidiStatus::NoteOn, 60, 100),   midi(37, MidiStatus::NoteOn | 1, 64, 90),
+	    midi(700, MidiStatus::NoteOn, 67, 127), midi(1500, MidiStatus::ControlChange, MidiController::ModWheel, 100),
+	    midi(3000, MidiStatus::NoteOff, 60),    midi(3001, MidiStatus::NoteOff | 1, 64),
+	    midi(4100, MidiStatus::NoteOn, 72, 80), midi(5000, MidiStatus::NoteOff, 67),
+	    midi(6500, MidiStatus::NoteOff, 72),
 	};
 	constexpr int32_t kPhraseLength = 9000;
 
@@ -129,7 +132,7 @@ TEST_F(VelkoraVst2, DescribesTheInstrumentAsAHostSeesIt)
 	EXPECT_EQ(call(vst2::effGetVstVersion), vst2::kVstVersion);
 	EXPECT_EQ(plugin->outputCount(), 2);
 	EXPECT_EQ(plugin->parameterCount(), 209);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::singleCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 
 	// No editor yet: the host is offered none.
 	vst2::ERect* rect = nullptr;
@@ -199,8 +202,8 @@ TEST_F(VelkoraVst2, ParameterTextsAreTheFacadesCutToEightCharacters)
 TEST_F(VelkoraVst2, ProgramsAreTheSinglesOrTheMultisOfThePlayMode)
 {
 	const auto expectedName = [](uint32_t index, PlayMode mode) {
-		return velklib::Engine::getPresetNumberAsName(index, mode) + " " +
-		       velklib::Engine::getFactoryPresetName(index, mode);
+		return velklib::PresetBanks::getPresetNumberAsName(index, mode) + " " +
+		       velklib::PresetBanks::getFactoryPresetName(index, mode);
 	};
 	for (int32_t index : {0, 1, 63, 64, 967})
 	{
@@ -217,14 +220,14 @@ TEST_F(VelkoraVst2, ProgramsAreTheSinglesOrTheMultisOfThePlayMode)
 
 	// The play mode parameter switches the programs to the multis.
 	plugin->setParameter(kModeParameter, 1.0);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::multiCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 0);
 	EXPECT_EQ(plugin->programName(5), expectedName(5, PlayMode::Multi));
 	ASSERT_TRUE(plugin->setProgram(33));
 	EXPECT_EQ(call(vst2::effGetProgram), 33);
 
 	plugin->setParameter(kModeParameter, 0.0);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::singleCount()));
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 70);
 }
 
@@ -246,7 +249,8 @@ TEST_F(VelkoraVst2, MidiProgramNamesNumberThePresetsInBanksOfTheirMode)
 	{
 		plugin->setParameter(kModeParameter, c.mode == PlayMode::Multi ? 1.0 : 0.0);
 		const vst2::MidiProgramName name = midiProgramName(c.index);
-		EXPECT_EQ(std::string(name.name), velklib::Engine::getFactoryPresetName(static_cast<uint32_t>(c.index), c.mode))
+		EXPECT_EQ(std::string(name.name),
+		          velklib::PresetBanks::getFactoryPresetName(static_cast<uint32_t>(c.index), c.mode))
 		    << c.index;
 		EXPECT_EQ(name.midiProgram, c.program) << c.index;
 		EXPECT_EQ(name.midiBankLsb, c.bank) << c.index;
@@ -270,22 +274,22 @@ TEST_F(VelkoraVst2, MidiProgramNamesNumberThePresetsInBanksOfTheirMode)
 
 TEST_F(VelkoraVst2, AProgramChangeOnMidiMovesTheHostsProgram)
 {
-	render(*plugin, {midi(10, 0xC0, 5)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ProgramChange, 5)}, kBlock);
 	EXPECT_EQ(call(vst2::effGetProgram), 5);
 
 	// Programs from 64 on select a multi of the bank and switch to multi mode, also
 	// when that multi is the current one already.
-	render(*plugin, {midi(10, 0xC0, 64)}, kBlock);
-	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::Engine::multiCount()));
+	render(*plugin, {midi(10, MidiStatus::ProgramChange, 64)}, kBlock);
+	EXPECT_EQ(plugin->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(call(vst2::effGetProgram), 0);
 	EXPECT_FLOAT_EQ(plugin->getParameter(kModeParameter), 1.0);
-	render(*plugin, {midi(10, 0xC0, 100)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ProgramChange, 100)}, kBlock);
 	EXPECT_EQ(call(vst2::effGetProgram), 4);
 }
 
 TEST_F(VelkoraVst2, ANoteSoundsFromItsOffset)
 {
-	const Audio audio = render(*plugin, {midi(100, 0x94, 60, 127)}, 4000);
+	const Audio audio = render(*plugin, {midi(100, MidiStatus::NoteOn | 4, 60, 127)}, 4000);
 	EXPECT_LT(peak(audio[0], 0, 90), 1e-4f);
 	EXPECT_GT(peak(audio[0], 100), 0.1f);
 	EXPECT_GT(peak(audio[1], 100), 0.1f);
@@ -294,7 +298,7 @@ TEST_F(VelkoraVst2, ANoteSoundsFromItsOffset)
 TEST_F(VelkoraVst2, ASystemExclusiveDumpStoresThePresetAndIsAnsweredOnce)
 {
 	render(*plugin, {sysex(3, singleDump("Sent Lead", velklib::InternalUpper, 5))}, kBlock);
-	EXPECT_EQ(plugin->programName(5), velklib::Engine::getPresetNumberAsName(5, PlayMode::Single) + " Sent Lead");
+	EXPECT_EQ(plugin->programName(5), velklib::PresetBanks::getPresetNumberAsName(5, PlayMode::Single) + " Sent Lead");
 
 	const std::vector<MidiEvent> answer = plugin->takeMidiOutput();
 	ASSERT_EQ(answer.size(), 1u);
@@ -310,7 +314,7 @@ TEST_F(VelkoraVst2, ASystemExclusiveDumpStoresThePresetAndIsAnsweredOnce)
 TEST_F(VelkoraVst2, ControllersThatMoveParametersReachTheHostAsAutomation)
 {
 	plugin->takeAutomation();
-	render(*plugin, {midi(10, 0xB0, 16, 127)}, kBlock);
+	render(*plugin, {midi(10, MidiStatus::ControlChange, MidiController::SourceMix12, 127)}, kBlock);
 	const auto automation = plugin->takeAutomation();
 	ASSERT_EQ(automation.size(), 1u);
 	EXPECT_EQ(automation[0].first, velklib::Param_SourceMix12);
@@ -356,10 +360,10 @@ TEST_F(VelkoraVst2, AStateOfTheOtherPlayModeKeepsItsCurrentSingleAndMulti)
 	auto restored = load();
 	ASSERT_TRUE(restored->setProgram(5));
 	ASSERT_TRUE(restored->loadState(multiMode));
-	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::Engine::multiCount()));
+	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::PresetBanks::multiCount()));
 	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 7);
 	ASSERT_TRUE(restored->loadState(singleMode));
-	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::Engine::singleCount()));
+	EXPECT_EQ(restored->programCount(), static_cast<int32_t>(velklib::PresetBanks::singleCount()));
 	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 300);
 	restored->setParameter(kModeParameter, 1.0);
 	EXPECT_EQ(restored->dispatch(vst2::effGetProgram, 0, 0, nullptr, 0.0f), 7);
@@ -397,7 +401,7 @@ TEST_F(VelkoraVst2, ChunksTheInstrumentCannotReadAreRefused)
 
 	std::vector<uint8_t> multiDump;
 	ASSERT_TRUE(
-	    velklib::Sysex::writeMulti(multiDump, velklib::Engine::getFactoryMulti(0), 0, velklib::InternalUpper, 0));
+	    velklib::Sysex::writeMulti(multiDump, velklib::PresetBanks::getFactoryMulti(0), 0, velklib::InternalUpper, 0));
 	EXPECT_FALSE(plugin->loadProgramState(multiDump)); // single mode: no single in it
 	EXPECT_FALSE(plugin->loadProgramState({0x12, 0x34}));
 

@@ -3,6 +3,7 @@
 
 #include "vstAudioEffect.h"
 
+#include "base/midi.h"
 #include "platform/vst2/vstEventList.h"
 
 #include "support/logCapture.h"
@@ -158,15 +159,41 @@ TEST_F(VstAudioEffect, LogsWhatItDoesNotKnowAndGoesOn)
 
 	// A block with an event of another type between two notes.
 	VstEventList events;
-	events.addMidi(0, 0x90, 60, 100);
-	events.addMidi(0, 0x90, 0, 0);
-	events.addMidi(0, 0x90, 64, 100);
+	events.addMidi(0, MidiStatus::NoteOn, 60, 100);
+	events.addMidi(0, MidiStatus::NoteOn, 0, 0);
+	events.addMidi(0, MidiStatus::NoteOn, 64, 100);
 	VstEvents* block = events.events();
 	eventAt(*block, 1)->type = 3;
 	log.clear();
 	EXPECT_EQ(effect->processEvents(block), 1);
 	EXPECT_EQ(log.texts(), std::vector<std::string>{"Unknown event type 3"});
 	EXPECT_GT(render(2)[0], 0.1f);
+}
+
+TEST_F(VstAudioEffect, RefusesWhatAHostGetsWrongWithALogLineNamingTheCheck)
+{
+	char text[kVstMaxProgNameLen] = {};
+	uint8_t byte = 0;
+	const struct
+	{
+		std::function<bool()> refused;
+		const char* check;
+	} cases[] = {
+	    {[&] { return effect->processEvents(nullptr) == 1; }, "events"},
+	    {[&] { return effect->getChunk(nullptr, false) == 0; }, "data"},
+	    {[&] { return effect->setChunk(nullptr, 10, false) == 0; }, "data && byteSize > 0"},
+	    {[&] { return effect->setChunk(&byte, 0, false) == 0; }, "data && byteSize > 0"},
+	    {[&] { return !effect->getProgramNameIndexed(0, -1, text); },
+	     "index >= 0 && static_cast<uint32_t>(index) < m_plugin.getPresetCount()"},
+	    {[&] { return effect->getMidiProgramName(0, nullptr) == effect->getNumPrograms(); },
+	     "name && name->thisProgramIndex >= 0 && name->thisProgramIndex < count"},
+	};
+	for (const auto& c : cases)
+	{
+		LogCapture log;
+		EXPECT_TRUE(c.refused()) << c.check;
+		EXPECT_EQ(log.texts(), std::vector<std::string>{std::string("Check failed: ") + c.check});
+	}
 }
 
 TEST_F(VstAudioEffect, ANoteOnChannelFiveReachesTheEngineOnChannelFive)
@@ -176,9 +203,9 @@ TEST_F(VstAudioEffect, ANoteOnChannelFiveReachesTheEngineOnChannelFive)
 	config.midiReceiveChannel = 4;
 	effect->getPlugin().setConfig(config);
 
-	play(0x93, 60);
+	play(MidiStatus::NoteOn | 3, 60);
 	EXPECT_EQ(render(2)[0], 0.0f);
-	play(0x94, 60);
+	play(MidiStatus::NoteOn | 4, 60);
 	EXPECT_GT(render(2)[0], 0.1f);
 }
 
@@ -212,7 +239,7 @@ TEST_F(VstAudioEffect, TheOutputCountFollowsTheAudioOutputSettingWhereTheHostAll
 
 		// Every output the host has is written; with eight, the first carries the first of
 		// the single's four sources.
-		play(0x90, 60);
+		play(MidiStatus::NoteOn, 60);
 		const std::vector<float> peaks = render(static_cast<size_t>(c.outputs));
 		EXPECT_TRUE(std::none_of(peaks.begin(), peaks.end(), [](float p) { return p == 5.0f; })) << c.host;
 		EXPECT_GT(peaks[0], 0.03f) << c.host;
@@ -238,7 +265,7 @@ TEST_F(VstAudioEffect, ABlockWhileTheHostTakesTheNewOutputCountFillsOnlyTheOutpu
 			peaks = render(8);
 	};
 	host.ioChangedAnswers = {1, 0};
-	play(0x90, 60);
+	play(MidiStatus::NoteOn, 60);
 	setOutputMode(1);
 	ASSERT_EQ(peaks.size(), 8u);
 	EXPECT_GT(peaks[0], 0.1f);
@@ -252,7 +279,7 @@ TEST_F(VstAudioEffect, SendsEachMidiMessageToTheHostInOneCall)
 	dump.sysex = {0xF0, 0x40, 0x00, 0x61, 0x00, 0x03, 0xF7};
 	dump.offset = 12;
 	effect->sendMidi(dump);
-	velklib::SMidiEvent note{0x93, 60, 100, {}, 17};
+	velklib::SMidiEvent note{MidiStatus::NoteOn | 3, 60, 100, {}, 17};
 	effect->sendMidi(note);
 
 	ASSERT_EQ(host.sentLists.size(), 2u);
@@ -264,7 +291,7 @@ TEST_F(VstAudioEffect, SendsEachMidiMessageToTheHostInOneCall)
 	EXPECT_EQ(host.sentLists[1][0].type, kVstMidiType);
 	EXPECT_EQ(host.sentLists[1][0].byteSize, 32);
 	EXPECT_EQ(host.sentLists[1][0].deltaFrames, 17);
-	EXPECT_EQ(host.sentLists[1][0].bytes, (std::vector<uint8_t>{0x93, 60, 100, 0}));
+	EXPECT_EQ(host.sentLists[1][0].bytes, (std::vector<uint8_t>{MidiStatus::NoteOn | 3, 60, 100, 0}));
 }
 
 TEST_F(VstAudioEffect, TheHostNeverSeesAProgramBeyondTheProgramCount)

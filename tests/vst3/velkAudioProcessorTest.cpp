@@ -1,3 +1,4 @@
+#include "base/midi.h"
 #include "support/logCapture.h"
 #include "velkAudioProcessor.h"
 #include "pluginhost/vst3HostObjects.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <numeric>
+#include <string>
 
 // The processor driven in-process through its VST3 interfaces, as a host drives it.
 using namespace vst3;
@@ -23,9 +27,9 @@ namespace
 	constexpr int32 kOutputBuses = 7;
 
 	// Not static data: the factory banks are built from the library's own static data.
-	uint32 singles() { return velklib::Engine::singleCount(); }
+	uint32 singles() { return velklib::PresetBanks::singleCount(); }
 
-	uint32 multis() { return velklib::Engine::multiCount(); }
+	uint32 multis() { return velklib::PresetBanks::multiCount(); }
 
 	Event noteOn(int32 offset, int16 channel, int16 pitch, float velocity)
 	{
@@ -204,15 +208,15 @@ TEST(ProcessorEvents, HostEventsBecomeMidiOnChannelOne)
 		Event event;
 		std::vector<uint8> midi;
 	} cases[] = {
-	    {noteOn(17, 4, 60, 0.5f), {0x90, 60, 63}},
-	    {noteOff, {0x80, 61, 127}},
+	    {noteOn(17, 4, 60, 0.5f), {MidiStatus::NoteOn, 60, 63}},
+	    {noteOff, {MidiStatus::NoteOff, 61, 127}},
 	    {dataEvent(shortMessage), shortMessage},
 	    {dataEvent(threeSysex), threeSysex},
 	    {dataEvent(longSysex), longSysex},
-	    {legacyController(7, 99), {0xB0, 7, 99}},
-	    {legacyController(kAfterTouch, 33), {0xD0, 33, 0}},
-	    {legacyController(kPitchBend, 0x11, 0x40), {0xE0, 0x11, 0x40}},
-	    {legacyController(kCtrlProgramChange, 12), {0xC0, 12, 0}},
+	    {legacyController(7, 99), {MidiStatus::ControlChange, MidiController::ChannelVolume, 99}},
+	    {legacyController(kAfterTouch, 33), {MidiStatus::ChannelPressure, 33, 0}},
+	    {legacyController(kPitchBend, 0x11, 0x40), {MidiStatus::PitchBend, 0x11, 0x40}},
+	    {legacyController(kCtrlProgramChange, 12), {MidiStatus::ProgramChange, 12, 0}},
 	};
 	for (const auto& c : cases)
 	{
@@ -235,11 +239,19 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 		ParamValue value;
 		std::vector<uint8> midi;
 	} cases[] = {
-	    {210, 1.0, {0xB0, 1, 127}},       {211, 0.0, {0xB0, 100, 0}}, {212, 0.0, {0xB0, 101, 0}},
-	    {213, 2 / 127.0, {0xB0, 32, 2}}, // bank select, as it arrived
-	    {214, 12 / 127.0, {0xB0, 6, 12}}, {215, 0.5, {0xB0, 7, 64}},  {217, 1.0, {0xB0, 64, 127}},
-	    {219, 0.0, {0xB0, 125, 0}},       {220, 0.0, {0xB0, 124, 0}}, {221, 8192 / 16383.0, {0xE0, 0x00, 0x40}},
-	    {221, 1.0, {0xE0, 0x7F, 0x7F}},   {222, 0.25, {0xD0, 32, 0}}, {223, 5 / 127.0, {0xC0, 5, 0}},
+	    {210, 1.0, {MidiStatus::ControlChange, MidiController::ModWheel, 127}},
+	    {211, 0.0, {MidiStatus::ControlChange, MidiController::RegisteredParameterLsb, 0}},
+	    {212, 0.0, {MidiStatus::ControlChange, MidiController::RegisteredParameterMsb, 0}},
+	    {213, 2 / 127.0, {MidiStatus::ControlChange, MidiController::BankSelectLsb, 2}}, // bank select, as it arrived
+	    {214, 12 / 127.0, {MidiStatus::ControlChange, MidiController::DataEntry, 12}},
+	    {215, 0.5, {MidiStatus::ControlChange, MidiController::ChannelVolume, 64}},
+	    {217, 1.0, {MidiStatus::ControlChange, MidiController::HoldPedal, 127}},
+	    {219, 0.0, {MidiStatus::ControlChange, MidiController::OmniOn, 0}},
+	    {220, 0.0, {MidiStatus::ControlChange, MidiController::OmniOff, 0}},
+	    {221, 8192 / 16383.0, {MidiStatus::PitchBend, 0x00, 0x40}},
+	    {221, 1.0, {MidiStatus::PitchBend, 0x7F, 0x7F}},
+	    {222, 0.25, {MidiStatus::ChannelPressure, 32, 0}},
+	    {223, 5 / 127.0, {MidiStatus::ProgramChange, 5, 0}},
 	};
 	for (const auto& c : cases)
 	{
@@ -255,13 +267,20 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 
 TEST_F(Processor, MapsTheMidiControllersOfItsFirstBus)
 {
-	const std::pair<CtrlNumber, ParamID> mapped[] = {{1, 210},           {100, 211},
-	                                                 {101, 212},         {32, 213},
-	                                                 {6, 214},           {7, 215},
-	                                                 {10, 216},          {64, 217},
-	                                                 {123, 218},         {125, 219},
-	                                                 {124, 220},         {kPitchBend, 221},
-	                                                 {kAfterTouch, 222}, {kCtrlProgramChange, 223}};
+	const std::pair<CtrlNumber, ParamID> mapped[] = {{MidiController::ModWheel, 210},
+	                                                 {MidiController::RegisteredParameterLsb, 211},
+	                                                 {MidiController::RegisteredParameterMsb, 212},
+	                                                 {MidiController::BankSelectLsb, 213},
+	                                                 {MidiController::DataEntry, 214},
+	                                                 {MidiController::ChannelVolume, 215},
+	                                                 {MidiController::Pan, 216},
+	                                                 {MidiController::HoldPedal, 217},
+	                                                 {MidiController::AllNotesOff, 218},
+	                                                 {MidiController::OmniOn, 219},
+	                                                 {MidiController::OmniOff, 220},
+	                                                 {kPitchBend, 221},
+	                                                 {kAfterTouch, 222},
+	                                                 {kCtrlProgramChange, 223}};
 	for (const auto& [controller, id] : mapped)
 	{
 		ParamID found = 0;
@@ -464,6 +483,48 @@ TEST_F(Processor, LogsOutputBusActivation)
 	processor->activateBus(kEvent, kInput, 0, true);
 	ASSERT_EQ(log.texts().size(), 1u);
 	EXPECT_EQ(log.texts()[0], "activateBus type=0 dir=1 index=3 state=1");
+}
+
+TEST_F(Processor, RefusesWhatAHostGetsWrongWithALogLineNamingTheCheck)
+{
+	auto negativeBlobSize = IPtr<MemoryStream>::adopt(new MemoryStream);
+	ASSERT_EQ(processor->getState(negativeBlobSize.get()), kResultOk);
+	std::vector<uint8> bytes = negativeBlobSize->bytes();
+	const int32 negative = -5;
+	std::memcpy(bytes.data() + 12, &negative, sizeof(negative));
+	negativeBlobSize = IPtr<MemoryStream>::adopt(new MemoryStream(bytes));
+
+	ParameterInfo info{};
+	ParamID id = 0;
+	const struct
+	{
+		std::function<tresult()> call;
+		tresult result;
+		const char* check;
+	} cases[] = {
+	    {[&] { return processor->activateBus(kAudio, kOutput, 7, true); }, kInvalidArgument,
+	     "index >= 0 && index < kOutputBusCount"},
+	    {[&] { return processor->getParameterInfo(225, info); }, kResultFalse,
+	     "paramIndex >= 0 && paramIndex < kParameterCount"},
+	    {[&] { return processor->getParameterInfo(-1, info); }, kResultFalse,
+	     "paramIndex >= 0 && paramIndex < kParameterCount"},
+	    {[&] { return processor->setParamNormalized(225, 0.5); }, kResultFalse, "id <= kProgramId"},
+	    {[&] { return processor->getParamNormalized(300) == 0.0 ? kResultFalse : kResultOk; }, kResultFalse,
+	     "id <= kProgramId"},
+	    {[&] { return processor->getParamStringByValue(5, 0.5, nullptr); }, kResultFalse, "string"},
+	    {[&] { return processor->getMidiControllerAssignment(1, 0, MidiController::ChannelVolume, id); }, kResultFalse,
+	     "busIndex == 0"},
+	    {[&] { return processor->getState(nullptr); }, kInvalidArgument, "state"},
+	    {[&] { return processor->setState(nullptr); }, kInvalidArgument, "state"},
+	    {[&] { return processor->setState(negativeBlobSize.get()); }, kResultFalse, "blobSize >= 0"},
+	};
+	for (const auto& c : cases)
+	{
+		LogCapture log;
+		EXPECT_EQ(c.call(), c.result) << c.check;
+		ASSERT_FALSE(log.texts().empty()) << c.check;
+		EXPECT_EQ(log.texts().back(), std::string("Check failed: ") + c.check);
+	}
 }
 
 // The host reads the bytes of a system-exclusive message after process has returned.

@@ -1,5 +1,7 @@
 #include "pluginhost/vst2Host.h"
 
+#include "pluginhost/library.h"
+
 #include "platform/vst2/vstEventList.h"
 #include "platform/vst2/vstInterface.h"
 
@@ -49,11 +51,18 @@ namespace pluginhost
 
 			~Vst2Plugin() override
 			{
-				if (m_effect)
+				// A plug-in that threw before may throw again while it closes: the
+				// instance goes all the same.
+				try
 				{
-					suspend();
-					call(effClose);
+					if (m_effect)
+					{
+						suspend();
+						call(effClose);
+					}
 				}
+				catch (...)
+				{}
 				dlclose(m_library);
 			}
 
@@ -64,6 +73,7 @@ namespace pluginhost
 			VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
 			std::string name() const override;
+			bool isInstrument() const override;
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
 			// A VST 2.4 plug-in has one set of outputs and no buses to choose.
 			bool setupBuses(double sampleRate, int32_t maxBlockSize,
@@ -74,6 +84,7 @@ namespace pluginhost
 			}
 			int32_t outputBusCount() const override { return 1; }
 			int32_t outputCount() const override { return m_outputCount; }
+			int32_t inputCount() const override { return std::max(m_effect->numInputs, 0); }
 
 			int32_t parameterCount() const override { return m_effect->numParams; }
 			ParameterInfo parameterInfo(int32_t index) const override;
@@ -85,7 +96,9 @@ namespace pluginhost
 			std::string programName(int32_t index) const override;
 			bool setProgram(int32_t index) override;
 
-			void process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount) override;
+			using IHostedPlugin::process;
+			void process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+			             int32_t sampleCount) override;
 			std::vector<MidiEvent> takeMidiOutput() override;
 
 			bool saveState(std::vector<uint8_t>& state) override { return getChunk(false, state); }
@@ -94,12 +107,18 @@ namespace pluginhost
 			void setAcceptIoChanges(bool accept) override { m_acceptIoChanges = accept; }
 			int32_t ioChangedCount() const override { return m_ioChangedCount; }
 			std::vector<std::pair<int32_t, float>> takeAutomation() override;
+			bool hasChunks() const override { return m_effect->flags & effFlagsProgramChunks; }
 			bool saveProgramState(std::vector<uint8_t>& state) override { return getChunk(true, state); }
 			bool loadProgramState(const std::vector<uint8_t>& state) override { return setChunk(true, state); }
 			intptr_t dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override
 			{
 				return call(opcode, index, value, ptr, opt);
 			}
+
+			std::unique_ptr<IHostedEditor> createEditor() override;
+			bool hasEditor() const { return (m_effect->flags & effFlagsHasEditor) != 0; }
+			// The open editor, which hears the plug-in's window size requests.
+			void setEditor(IHostedEditor* editor) { m_editor = editor; }
 
 		private:
 			VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
@@ -112,7 +131,7 @@ namespace pluginhost
 
 			void suspend();
 			void sendEvents(const std::vector<MidiEvent>& events, int32_t sampleCount, int32_t start, int32_t count);
-			void render(float** outputs, int32_t outputCount, int32_t start, int32_t count);
+			void render(const float* const* inputs, float** outputs, int32_t outputCount, int32_t start, int32_t count);
 			bool getChunk(bool program, std::vector<uint8_t>& state);
 			bool setChunk(bool program, const std::vector<uint8_t>& state);
 
@@ -132,7 +151,7 @@ namespace pluginhost
 			std::atomic<bool> m_acceptIoChanges = true;
 			std::atomic<int32_t> m_ioChangedCount = 0;
 
-			// Scratch for process: the events of one block, silent inputs, output pointers.
+			// Scratch for process: the events of one block, the inputs' copies, output pointers.
 			VstEventList m_events;
 			std::vector<size_t> m_eventOrder;
 			std::vector<std::vector<float>> m_inputs;
@@ -141,6 +160,7 @@ namespace pluginhost
 			double m_samplePosition = 0.0; // since the last setup
 			VstTimeInfo m_timeInfo{};
 			std::vector<uint8_t> m_chunk; // what the plug-in reads during effSetChunk
+			IHostedEditor* m_editor = nullptr;
 
 			// Filled by the plug-in from whatever thread it calls on.
 			std::mutex m_fromPluginMutex;
@@ -203,7 +223,11 @@ namespace pluginhost
 			case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(timeInfo());
 			case audioMasterProcessEvents: receive(static_cast<const VstEvents*>(ptr)); return 1;
 			case audioMasterIOChanged: return ioChanged() ? 1 : 0;
-			case audioMasterSizeWindow: return 1; // no window of its own: any size will do
+			case audioMasterSizeWindow:
+				// Without an editor's window any size will do.
+				if (m_editor && m_editor->onResizeRequest)
+					return m_editor->onResizeRequest(index, static_cast<int32_t>(value)) ? 1 : 0;
+				return 1;
 			case audioMasterGetSampleRate: return static_cast<VstIntPtr>(m_sampleRate);
 			case audioMasterGetBlockSize: return m_blockSize;
 			case audioMasterGetVendorString: copyText(ptr, kHostVendor, kVstMaxVendorStrLen); return 1;
@@ -245,6 +269,13 @@ namespace pluginhost
 			if (name.empty())
 				name = text(effGetProductString, 0);
 			return name.empty() ? std::filesystem::path(m_fileName).stem().string() : name;
+		}
+
+		// Synthesizers say so, or at least take no audio in.
+		bool Vst2Plugin::isInstrument() const
+		{
+			return (m_effect->flags & effFlagsIsSynth) || call(effGetPlugCategory) == kPlugCategSynth ||
+			       m_effect->numInputs <= 0;
 		}
 
 		bool Vst2Plugin::setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount)
@@ -334,7 +365,8 @@ namespace pluginhost
 			return call(effGetProgram) == index;
 		}
 
-		void Vst2Plugin::process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)
+		void Vst2Plugin::process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+		                         int32_t sampleCount)
 		{
 			// The channel count of the caller's buffers, even if the plug-in changes it meanwhile.
 			const int32_t outputCount = m_outputCount;
@@ -349,7 +381,7 @@ namespace pluginhost
 			{
 				const int32_t count = std::min(m_blockSize, sampleCount - start);
 				sendEvents(events, sampleCount, start, count);
-				render(outputs, outputCount, start, count);
+				render(inputs, outputs, outputCount, start, count);
 			}
 		}
 
@@ -380,14 +412,19 @@ namespace pluginhost
 				call(effProcessEvents, 0, 0, m_events.events());
 		}
 
-		void Vst2Plugin::render(float** outputs, int32_t outputCount, int32_t start, int32_t count)
+		void Vst2Plugin::render(const float* const* inputs, float** outputs, int32_t outputCount, int32_t start,
+		                        int32_t count)
 		{
-			const auto inputCount = static_cast<size_t>(std::max(m_effect->numInputs, 0));
-			m_inputs.resize(inputCount);
-			m_inputPointers.resize(inputCount);
-			for (size_t channel = 0; channel < inputCount; ++channel)
+			// The plug-in may write into its inputs: it gets copies.
+			const auto channels = static_cast<size_t>(inputCount());
+			m_inputs.resize(channels);
+			m_inputPointers.resize(channels);
+			for (size_t channel = 0; channel < channels; ++channel)
 			{
-				m_inputs[channel].assign(static_cast<size_t>(count), 0.0f);
+				if (inputs)
+					m_inputs[channel].assign(inputs[channel] + start, inputs[channel] + start + count);
+				else
+					m_inputs[channel].assign(static_cast<size_t>(count), 0.0f);
 				m_inputPointers[channel] = m_inputs[channel].data();
 			}
 			m_outputPointers.resize(static_cast<size_t>(outputCount));
@@ -491,14 +528,79 @@ namespace pluginhost
 		}
 	}
 
+	namespace
+	{
+		// The editor through the editor opcodes; the host cannot resize it, only follow it.
+		class Vst2Editor : public IHostedEditor
+		{
+		public:
+			explicit Vst2Editor(Vst2Plugin& plugin) : m_plugin(plugin) { m_plugin.setEditor(this); }
+			~Vst2Editor() override
+			{
+				close();
+				m_plugin.setEditor(nullptr);
+			}
+
+			bool open(uint32_t parent) override
+			{
+				int32_t width = 0;
+				int32_t height = 0;
+				size(width, height); // hosts ask before opening too
+				m_open = m_plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+				                           0) != 0;
+				return m_open;
+			}
+
+			void close() override
+			{
+				if (m_open)
+					m_plugin.dispatch(effEditClose, 0, 0, nullptr, 0);
+				m_open = false;
+			}
+
+			bool size(int32_t& width, int32_t& height) override
+			{
+				ERect* rect = nullptr;
+				if (m_plugin.dispatch(effEditGetRect, 0, 0, &rect, 0) == 0 || !rect)
+					return false;
+				width = rect->right - rect->left;
+				height = rect->bottom - rect->top;
+				return true;
+			}
+
+			bool requestSize(int32_t& width, int32_t& height) override { return false; }
+			bool wantsIdle() const override { return true; }
+
+			void idle() override
+			{
+				if (m_open)
+					m_plugin.dispatch(effEditIdle, 0, 0, nullptr, 0);
+			}
+
+			std::vector<std::pair<uint32_t, double>> takeEdits() override
+			{
+				std::vector<std::pair<uint32_t, double>> edits;
+				for (const auto& [index, value] : m_plugin.takeAutomation())
+					edits.emplace_back(static_cast<uint32_t>(index), value);
+				return edits;
+			}
+
+		private:
+			Vst2Plugin& m_plugin;
+			bool m_open = false;
+		};
+
+		std::unique_ptr<IHostedEditor> Vst2Plugin::createEditor()
+		{
+			return hasEditor() ? std::make_unique<Vst2Editor>(*this) : nullptr;
+		}
+	}
+
 	std::unique_ptr<IHostedVst2Plugin> loadVst2Plugin(const std::string& path, std::string& error)
 	{
-		void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+		void* library = openLibrary(path, RTLD_NOW | RTLD_LOCAL, error);
 		if (!library)
-		{
-			error = "cannot load " + path + ": " + dlerror();
 			return nullptr;
-		}
 		auto plugin = std::make_unique<Vst2Plugin>(library, path);
 		if (!plugin->start(error))
 			return nullptr;

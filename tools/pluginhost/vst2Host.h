@@ -18,6 +18,9 @@ namespace pluginhost
 		// Parameter changes the plug-in reported with audioMasterAutomate since the last call.
 		virtual std::vector<std::pair<int32_t, float>> takeAutomation() = 0;
 
+		// Whether the plug-in keeps its state in chunks; a host keeps the parameters of
+		// one that does not.
+		virtual bool hasChunks() const = 0;
 		// The current program alone, as the plug-in's program chunk (saveState and
 		// loadState use its bank chunk).
 		virtual bool saveProgramState(std::vector<uint8_t>& state) = 0;

@@ -1,3 +1,5 @@
+#include "base/midi.h"
+#include "pluginhost/library.h"
 #include "pluginhost/pluginHost.h"
 #include "pluginhost/vst3HostObjects.h"
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 // The VST3 side of the host: loads a bundle, finds the component and its controller,
 // and drives them through the same calls, in the same order, as a host does.
@@ -21,8 +24,11 @@ namespace pluginhost
 		using namespace vst3;
 		using namespace vst3objects;
 
+		IUiRunLoop* g_uiRunLoop = nullptr;
+
 		// The UI thread's run loop, one per process as in a real host. Timers run on the
-		// rendered time: process() advances it after every block.
+		// rendered time: process() advances it after every block. With a UI run loop of the
+		// host's, that loop serves timers and descriptors instead.
 		class HostRunLoop : public HostOwned<Linux::IRunLoop>
 		{
 		public:
@@ -36,12 +42,26 @@ namespace pluginhost
 			{
 				if (!handler)
 					return kInvalidArgument;
+				if (g_uiRunLoop)
+				{
+					const uint64_t id = g_uiRunLoop->watch(fd, [handler, fd] { handler->onFDIsSet(fd); });
+					if (id == 0)
+						return kResultFalse;
+					m_uiWatches[handler] = id;
+					return kResultOk;
+				}
 				m_eventHandlers.push_back(handler);
 				return kResultOk;
 			}
 
 			tresult unregisterEventHandler(Linux::IEventHandler* handler) override
 			{
+				if (const auto watch = m_uiWatches.find(handler); watch != m_uiWatches.end())
+				{
+					g_uiRunLoop->unwatch(watch->second);
+					m_uiWatches.erase(watch);
+					return kResultOk;
+				}
 				const auto found = std::find(m_eventHandlers.begin(), m_eventHandlers.end(), handler);
 				if (found == m_eventHandlers.end())
 					return kInvalidArgument;
@@ -53,12 +73,24 @@ namespace pluginhost
 			{
 				if (!handler || milliseconds == 0)
 					return kInvalidArgument;
+				if (g_uiRunLoop)
+				{
+					m_uiTimers[handler] =
+					    g_uiRunLoop->startTimer(static_cast<uint32_t>(milliseconds), [handler] { handler->onTimer(); });
+					return kResultOk;
+				}
 				m_timers.push_back({handler, static_cast<double>(milliseconds), 0.0});
 				return kResultOk;
 			}
 
 			tresult unregisterTimer(Linux::ITimerHandler* handler) override
 			{
+				if (const auto timer = m_uiTimers.find(handler); timer != m_uiTimers.end())
+				{
+					g_uiRunLoop->stopTimer(timer->second);
+					m_uiTimers.erase(timer);
+					return kResultOk;
+				}
 				const auto found = std::find_if(m_timers.begin(), m_timers.end(),
 				                                [&](const Timer& timer) { return timer.handler == handler; });
 				if (found == m_timers.end())
@@ -98,6 +130,107 @@ namespace pluginhost
 
 			std::vector<Linux::IEventHandler*> m_eventHandlers;
 			std::vector<Timer> m_timers;
+			std::map<Linux::IEventHandler*, uint64_t> m_uiWatches;
+			std::map<Linux::ITimerHandler*, uint64_t> m_uiTimers;
+		};
+
+		// The host's window for a plug view: resizes go through the host first.
+		class PlugFrame : public HostOwned<IPlugFrame>
+		{
+		public:
+			explicit PlugFrame(IHostedEditor& editor) : m_editor(editor) {}
+
+			tresult queryInterface(const TUID iid, void** obj) override
+			{
+				if (Linux::IRunLoop::iid.matches(iid))
+					return HostRunLoop::instance().queryInterface(iid, obj);
+				return HostOwned::queryInterface(iid, obj);
+			}
+
+			tresult resizeView(IPlugView* view, ViewRect* newSize) override
+			{
+				if (!view || !newSize)
+					return kInvalidArgument;
+				if (m_editor.onResizeRequest && !m_editor.onResizeRequest(newSize->getWidth(), newSize->getHeight()))
+					return kResultFalse;
+				return view->onSize(newSize);
+			}
+
+		private:
+			IHostedEditor& m_editor;
+		};
+
+		// A plug view in the host's window, with the plug frame that offers the run loop.
+		class Vst3Editor : public IHostedEditor
+		{
+		public:
+			Vst3Editor(IPtr<IEditController> controller, ComponentHandler& handler)
+			    : m_controller(std::move(controller)), m_handler(handler), m_frame(*this)
+			{}
+			~Vst3Editor() override { close(); }
+
+			bool open(uint32_t parent) override
+			{
+				m_view = IPtr<IPlugView>::adopt(m_controller->createView("editor"));
+				if (!m_view || m_view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+					return false;
+				m_view->setFrame(&m_frame);
+				if (m_view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+				                     kPlatformTypeX11EmbedWindowID) != kResultOk)
+				{
+					m_view->setFrame(nullptr);
+					m_view.reset();
+					return false;
+				}
+				return true;
+			}
+
+			void close() override
+			{
+				if (!m_view)
+					return;
+				m_view->removed();
+				m_view->setFrame(nullptr);
+				m_view.reset();
+			}
+
+			bool size(int32_t& width, int32_t& height) override
+			{
+				ViewRect rect;
+				if (!m_view || m_view->getSize(&rect) != kResultOk)
+					return false;
+				width = rect.getWidth();
+				height = rect.getHeight();
+				return true;
+			}
+
+			bool requestSize(int32_t& width, int32_t& height) override
+			{
+				if (!m_view || m_view->canResize() != kResultTrue)
+					return false;
+				ViewRect rect{0, 0, width, height};
+				m_view->checkSizeConstraint(&rect);
+				if (m_view->onSize(&rect) != kResultOk)
+					return false;
+				return size(width, height);
+			}
+
+			bool wantsIdle() const override { return false; }
+			void idle() override {}
+
+			std::vector<std::pair<uint32_t, double>> takeEdits() override
+			{
+				std::vector<std::pair<uint32_t, double>> edits;
+				for (const auto& [id, value] : m_handler.takeEdits())
+					edits.emplace_back(id, value);
+				return edits;
+			}
+
+		private:
+			IPtr<IEditController> m_controller;
+			ComponentHandler& m_handler;
+			PlugFrame m_frame;
+			IPtr<IPlugView> m_view;
 		};
 
 		// One per process, like the host's own: factories shared by several instances keep it.
@@ -134,39 +267,49 @@ namespace pluginhost
 			return event;
 		}
 
-		std::filesystem::path modulePath(const std::filesystem::path& path)
+		// The module of a bundle folder (a trailing separator allowed), or the path itself
+		// when it is no folder; empty with `error` naming the file looked for when the
+		// bundle has none.
+		std::filesystem::path modulePath(std::filesystem::path path, std::string& error)
 		{
+			path = path.lexically_normal();
+			if (!path.has_filename() && path.has_parent_path())
+				path = path.parent_path();
 			if (!std::filesystem::is_directory(path))
 				return path;
-			const auto contents = path / "Contents";
 			const std::string library = path.stem().string() + ".so";
 #if defined(__i386__)
-			for (const char* architecture : {"i386-linux", "i686-linux"})
+			const char* const architectures[] = {"i386-linux", "i686-linux"};
 #else
-			for (const char* architecture : {"x86_64-linux"})
+			const char* const architectures[] = {"x86_64-linux"};
 #endif
+			for (const char* architecture : architectures)
 			{
-				const auto candidate = contents / architecture / library;
+				const auto candidate = path / "Contents" / architecture / library;
 				if (std::filesystem::exists(candidate))
 					return candidate;
 			}
-			return contents;
+			error = path.string() + " holds no module: there is no " +
+			        (path / "Contents" / architectures[0] / library).string();
+			return {};
 		}
 
 		class Vst3Plugin : public IHostedPlugin
 		{
 		public:
-			Vst3Plugin() : m_handler(m_pendingChanges) {}
+			Vst3Plugin() : m_handler(m_pendingChanges, &m_pendingMutex) {}
 			~Vst3Plugin() override;
 
 			bool open(const std::string& path, std::string& error);
 
 			std::string name() const override { return m_name; }
+			bool isInstrument() const override { return m_instrument; }
 			bool setup(double sampleRate, int32_t maxBlockSize, int32_t outputCount) override;
 			bool setupBuses(double sampleRate, int32_t maxBlockSize,
 			                const std::vector<bool>& activeOutputBuses) override;
 			int32_t outputBusCount() const override { return m_component->getBusCount(kAudio, kOutput); }
 			int32_t outputCount() const override { return m_outputCount; }
+			int32_t inputCount() const override;
 
 			int32_t parameterCount() const override { return static_cast<int32_t>(m_parameters.size()); }
 			pluginhost::ParameterInfo parameterInfo(int32_t index) const override;
@@ -178,20 +321,28 @@ namespace pluginhost
 			std::string programName(int32_t index) const override;
 			bool setProgram(int32_t index) override;
 
-			void process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount) override;
+			using IHostedPlugin::process;
+			void process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+			             int32_t sampleCount) override;
 			std::vector<MidiEvent> takeMidiOutput() override { return std::exchange(m_midiOutput, {}); }
 
 			bool saveState(std::vector<uint8_t>& state) override;
 			bool loadState(const std::vector<uint8_t>& state) override;
+
+			std::unique_ptr<IHostedEditor> createEditor() override
+			{
+				return m_controller ? std::make_unique<Vst3Editor>(m_controller, m_handler) : nullptr;
+			}
 
 		private:
 			bool createController(const TUID componentClass, std::string& error);
 			void readParameters();
 			void stopProcessing();
 			void restart();
-			void processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start,
-			                  int32 sampleCount);
-			void prepareBuses(float** outputs, int32 start);
+			bool isInstrumentClass(int32 classIndex) const;
+			void processChunk(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+			                  int32 total, int32 start, int32 sampleCount);
+			void prepareBuses(const float* const* inputs, float** outputs, int32 start, int32 sampleCount);
 			void addInputEvent(const MidiEvent& midi, int32 offset, EventList& events, ParameterChanges& changes);
 			void addMappedController(int16 channel, CtrlNumber controller, ParamValue value, int32 offset,
 			                         ParameterChanges& changes);
@@ -205,6 +356,7 @@ namespace pluginhost
 			void* m_library = nullptr;
 			bool m_entered = false;
 			IPtr<IPluginFactory> m_factory;
+			std::mutex m_pendingMutex;                      // edits come from the UI thread
 			std::map<ParamID, ParamValue> m_pendingChanges; // for the next block, at offset 0
 			ComponentHandler m_handler;
 			IPtr<IComponent> m_component;
@@ -215,6 +367,7 @@ namespace pluginhost
 			IPtr<IMidiMapping> m_midiMapping;
 			IPtr<IUnitInfo> m_unitInfo;
 			std::string m_name;
+			bool m_instrument = true;
 			std::vector<vst3::ParameterInfo> m_parameters;
 			int32 m_programParameter = -1; // index in m_parameters
 
@@ -226,7 +379,8 @@ namespace pluginhost
 			std::vector<int32> m_inputChannels;   // per audio input bus, 0 when inactive
 			std::vector<int32> m_outputChannels;  // per audio output bus
 			std::vector<bool> m_outputActive;
-			std::vector<float> m_silence; // input samples of every active input channel
+			std::vector<std::vector<float>>
+			    m_inputCopies; // the caller's inputs (or silence): the plug-in may change them
 			std::vector<AudioBusBuffers> m_outputBuses;
 			std::vector<std::vector<float*>> m_outputPointers;
 			std::vector<AudioBusBuffers> m_inputBuses;
@@ -237,37 +391,43 @@ namespace pluginhost
 
 		Vst3Plugin::~Vst3Plugin()
 		{
-			stopProcessing();
-			if (m_controller)
-				m_controller->setComponentHandler(nullptr);
-			if (m_separateController)
-				m_controller->terminate();
-			m_controller.reset();
-			m_midiMapping.reset();
-			m_unitInfo.reset();
-			m_processor.reset();
-			if (m_componentInitialized)
-				m_component->terminate();
-			m_component.reset();
-			m_factory.reset();
-			if (m_entered)
+			// A plug-in that threw before may throw again while it goes: the module is
+			// unloaded all the same.
+			try
 			{
-				if (auto moduleExit = reinterpret_cast<bool (*)()>(dlsym(m_library, "ModuleExit")))
-					moduleExit();
+				stopProcessing();
+				if (m_controller)
+					m_controller->setComponentHandler(nullptr);
+				if (m_separateController)
+					m_controller->terminate();
+				m_controller.reset();
+				m_midiMapping.reset();
+				m_unitInfo.reset();
+				m_processor.reset();
+				if (m_componentInitialized)
+					m_component->terminate();
+				m_component.reset();
+				m_factory.reset();
+				if (m_entered)
+				{
+					if (auto moduleExit = reinterpret_cast<bool (*)()>(dlsym(m_library, "ModuleExit")))
+						moduleExit();
+				}
 			}
+			catch (...)
+			{}
 			if (m_library)
 				dlclose(m_library);
 		}
 
 		bool Vst3Plugin::open(const std::string& path, std::string& error)
 		{
-			const auto module = modulePath(path);
-			m_library = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
-			if (!m_library)
-			{
-				error = "cannot load " + module.string() + ": " + dlerror();
+			const auto module = modulePath(path, error);
+			if (module.empty())
 				return false;
-			}
+			m_library = openLibrary(module.string(), RTLD_LAZY | RTLD_LOCAL, error);
+			if (!m_library)
+				return false;
 			auto moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(m_library, "ModuleEntry"));
 			auto getPluginFactory = reinterpret_cast<IPluginFactory* (*)()>(dlsym(m_library, "GetPluginFactory"));
 			if (!moduleEntry || !getPluginFactory)
@@ -302,6 +462,7 @@ namespace pluginhost
 				return false;
 			}
 			m_name = fieldText(info.name);
+			m_instrument = isInstrumentClass(index);
 
 			void* component = nullptr;
 			if (m_factory->createInstance(info.cid, iidOf<IComponent>(), &component) != kResultOk || !component)
@@ -326,6 +487,17 @@ namespace pluginhost
 				return false;
 			readParameters();
 			return true;
+		}
+
+		// The class's sub-categories say "Instrument"; a factory without them leaves it to
+		// the buses: notes in and no audio in.
+		bool Vst3Plugin::isInstrumentClass(int32 classIndex) const
+		{
+			PClassInfo2 info{};
+			if (const auto factory2 = queryInterfacePtr<IPluginFactory2>(m_factory.get());
+			    factory2 && factory2->getClassInfo2(classIndex, &info) == kResultOk)
+				return fieldText(info.subCategories).find("Instrument") != std::string::npos;
+			return m_component->getBusCount(kEvent, kInput) > 0 && m_component->getBusCount(kAudio, kInput) == 0;
 		}
 
 		// The controller is the component itself when it answers IEditController, as in a
@@ -458,7 +630,6 @@ namespace pluginhost
 			m_active = true;
 			m_sampleRate = sampleRate;
 			m_maxBlockSize = maxBlockSize;
-			m_silence.assign(static_cast<size_t>(maxBlockSize), 0.0f);
 			return true;
 		}
 
@@ -508,7 +679,10 @@ namespace pluginhost
 			if (!info)
 				return;
 			normalized = std::clamp(normalized, 0.0, 1.0);
-			m_pendingChanges[info->id] = normalized;
+			{
+				std::lock_guard lock(m_pendingMutex);
+				m_pendingChanges[info->id] = normalized;
+			}
 			m_controller->setParamNormalized(info->id, normalized);
 		}
 
@@ -576,7 +750,16 @@ namespace pluginhost
 				setupBuses(m_sampleRate, m_maxBlockSize, m_requestedOutputs);
 		}
 
-		void Vst3Plugin::process(const std::vector<MidiEvent>& events, float** outputs, int32_t sampleCount)
+		int32_t Vst3Plugin::inputCount() const
+		{
+			int32_t channels = 0;
+			for (int32 count : m_inputChannels)
+				channels += count;
+			return channels;
+		}
+
+		void Vst3Plugin::process(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+		                         int32_t sampleCount)
 		{
 			m_midiOutput.clear();
 			restart();
@@ -587,19 +770,22 @@ namespace pluginhost
 			do
 			{
 				const int32 length = std::min(sampleCount - start, m_maxBlockSize);
-				processChunk(events, outputs, sampleCount, start, length);
+				processChunk(events, inputs, outputs, sampleCount, start, length);
 				start += length;
 			} while (start < sampleCount);
 		}
 
-		void Vst3Plugin::processChunk(const std::vector<MidiEvent>& events, float** outputs, int32 total, int32 start,
-		                              int32 sampleCount)
+		void Vst3Plugin::processChunk(const std::vector<MidiEvent>& events, const float* const* inputs, float** outputs,
+		                              int32 total, int32 start, int32 sampleCount)
 		{
 			EventList inputEvents;
 			ParameterChanges inputChanges;
-			for (const auto& [id, value] : m_pendingChanges)
-				inputChanges.addPoint(id, 0, value);
-			m_pendingChanges.clear();
+			{
+				std::lock_guard lock(m_pendingMutex);
+				for (const auto& [id, value] : m_pendingChanges)
+					inputChanges.addPoint(id, 0, value);
+				m_pendingChanges.clear();
+			}
 			// Offsets outside the block are moved to its first or last sample.
 			std::vector<const MidiEvent*> ordered;
 			for (const MidiEvent& event : events)
@@ -613,7 +799,7 @@ namespace pluginhost
 					addInputEvent(*event, offset - start, inputEvents, inputChanges);
 			}
 
-			prepareBuses(outputs, start);
+			prepareBuses(inputs, outputs, start, sampleCount);
 			ParameterChanges outputChanges;
 			EventList outputEvents;
 			ProcessContext context{};
@@ -641,8 +827,8 @@ namespace pluginhost
 		}
 
 		// Active output buses take the caller's channels in order; inactive ones get null
-		// channels and inputs read silence.
-		void Vst3Plugin::prepareBuses(float** outputs, int32 start)
+		// channels. Active input buses read copies of the caller's inputs, or silence.
+		void Vst3Plugin::prepareBuses(const float* const* inputs, float** outputs, int32 start, int32 sampleCount)
 		{
 			m_outputBuses.resize(m_outputChannels.size());
 			m_outputPointers.resize(m_outputChannels.size());
@@ -658,10 +844,21 @@ namespace pluginhost
 			}
 			m_inputBuses.resize(m_inputChannels.size());
 			m_inputPointers.resize(m_inputChannels.size());
+			m_inputCopies.resize(static_cast<size_t>(inputCount()));
+			size_t input = 0;
 			for (size_t bus = 0; bus < m_inputChannels.size(); ++bus)
 			{
-				m_inputPointers[bus].assign(static_cast<size_t>(m_inputChannels[bus]), m_silence.data());
-				m_inputBuses[bus] = AudioBusBuffers{m_inputChannels[bus], ~uint64(0), {}};
+				m_inputPointers[bus].assign(static_cast<size_t>(m_inputChannels[bus]), nullptr);
+				for (float*& pointer : m_inputPointers[bus])
+				{
+					auto& copy = m_inputCopies[input];
+					copy.assign(static_cast<size_t>(std::max(sampleCount, 1)), 0.0f);
+					if (inputs)
+						std::copy_n(inputs[input] + start, sampleCount, copy.begin());
+					pointer = copy.data();
+					++input;
+				}
+				m_inputBuses[bus] = AudioBusBuffers{m_inputChannels[bus], inputs ? 0 : ~uint64(0), {}};
 				m_inputBuses[bus].channelBuffers32 = m_inputPointers[bus].data();
 			}
 		}
@@ -677,10 +874,10 @@ namespace pluginhost
 				events.addEvent(event);
 				return;
 			}
-			const auto channel = static_cast<int16>(midi.status & 0x0F);
-			switch (midi.status & 0xF0)
+			const auto channel = static_cast<int16>(MidiStatus::channelOf(midi.status));
+			switch (MidiStatus::kindOf(midi.status))
 			{
-			case 0x90:
+			case MidiStatus::NoteOn:
 				if (midi.data2 > 0)
 				{
 					Event event = blankEvent(offset, Event::kNoteOnEvent);
@@ -690,7 +887,7 @@ namespace pluginhost
 					return;
 				}
 				[[fallthrough]];
-			case 0x80:
+			case MidiStatus::NoteOff:
 			{
 				Event event = blankEvent(offset, Event::kNoteOffEvent);
 				event.noteOff = NoteOffEvent{channel, static_cast<int16>(midi.data1 & 0x7F),
@@ -698,7 +895,7 @@ namespace pluginhost
 				events.addEvent(event);
 				return;
 			}
-			case 0xA0:
+			case MidiStatus::PolyPressure:
 			{
 				Event event = blankEvent(offset, Event::kPolyPressureEvent);
 				event.polyPressure =
@@ -708,11 +905,11 @@ namespace pluginhost
 			}
 			// Controllers, pressure and pitch bend reach the plug-in as parameter changes,
 			// through its MIDI mapping; a program change selects the program parameter.
-			case 0xB0:
+			case MidiStatus::ControlChange:
 				addMappedController(channel, static_cast<CtrlNumber>(midi.data1 & 0x7F), (midi.data2 & 0x7F) / 127.0,
 				                    offset, changes);
 				return;
-			case 0xC0:
+			case MidiStatus::ProgramChange:
 				if (m_programParameter >= 0)
 				{
 					const auto& info = m_parameters[static_cast<size_t>(m_programParameter)];
@@ -721,8 +918,10 @@ namespace pluginhost
 					changes.addPoint(info.id, offset, value);
 				}
 				return;
-			case 0xD0: addMappedController(channel, kAfterTouch, (midi.data1 & 0x7F) / 127.0, offset, changes); return;
-			case 0xE0:
+			case MidiStatus::ChannelPressure:
+				addMappedController(channel, kAfterTouch, (midi.data1 & 0x7F) / 127.0, offset, changes);
+				return;
+			case MidiStatus::PitchBend:
 				addMappedController(channel, kPitchBend, ((midi.data2 & 0x7F) << 7 | (midi.data1 & 0x7F)) / 16383.0,
 				                    offset, changes);
 				return;
@@ -763,7 +962,7 @@ namespace pluginhost
 				case Event::kNoteOnEvent:
 					m_midiOutput.push_back(
 					    MidiEvent{offset,
-					              uint8(0x90 | (event.noteOn.channel & 0x0F)),
+					              uint8(MidiStatus::NoteOn | (event.noteOn.channel & 0x0F)),
 					              uint8(event.noteOn.pitch & 0x7F),
 					              uint8(std::lround(std::clamp(event.noteOn.velocity, 0.0f, 1.0f) * 127)),
 					              {}});
@@ -771,7 +970,7 @@ namespace pluginhost
 				case Event::kNoteOffEvent:
 					m_midiOutput.push_back(
 					    MidiEvent{offset,
-					              uint8(0x80 | (event.noteOff.channel & 0x0F)),
+					              uint8(MidiStatus::NoteOff | (event.noteOff.channel & 0x0F)),
 					              uint8(event.noteOff.pitch & 0x7F),
 					              uint8(std::lround(std::clamp(event.noteOff.velocity, 0.0f, 1.0f) * 127)),
 					              {}});
@@ -782,14 +981,17 @@ namespace pluginhost
 					const auto channel = uint8(cc.channel & 0x0F);
 					const auto value = uint8(cc.value & 0x7F);
 					if (cc.controlNumber < 128)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xB0 | channel), cc.controlNumber, value, {}});
-					else if (cc.controlNumber == kAfterTouch)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xD0 | channel), value, 0, {}});
-					else if (cc.controlNumber == kPitchBend)
 						m_midiOutput.push_back(
-						    MidiEvent{offset, uint8(0xE0 | channel), value, uint8(cc.value2 & 0x7F), {}});
+						    MidiEvent{offset, uint8(MidiStatus::ControlChange | channel), cc.controlNumber, value, {}});
+					else if (cc.controlNumber == kAfterTouch)
+						m_midiOutput.push_back(
+						    MidiEvent{offset, uint8(MidiStatus::ChannelPressure | channel), value, 0, {}});
+					else if (cc.controlNumber == kPitchBend)
+						m_midiOutput.push_back(MidiEvent{
+						    offset, uint8(MidiStatus::PitchBend | channel), value, uint8(cc.value2 & 0x7F), {}});
 					else if (cc.controlNumber == kCtrlProgramChange)
-						m_midiOutput.push_back(MidiEvent{offset, uint8(0xC0 | channel), value, 0, {}});
+						m_midiOutput.push_back(
+						    MidiEvent{offset, uint8(MidiStatus::ProgramChange | channel), value, 0, {}});
 					break;
 				}
 				default: break;
@@ -847,6 +1049,8 @@ namespace pluginhost
 			return true;
 		}
 	}
+
+	void setUiRunLoop(IUiRunLoop* loop) { g_uiRunLoop = loop; }
 
 	std::unique_ptr<IHostedPlugin> loadVst3(const std::string& path, std::string& error)
 	{

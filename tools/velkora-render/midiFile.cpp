@@ -1,5 +1,7 @@
 #include "midiFile.h"
 
+#include "base/midi.h"
+
 #include <algorithm>
 #include <map>
 
@@ -8,6 +10,12 @@ namespace render
 	namespace
 	{
 		constexpr uint32_t kDefaultTempo = 500000; // microseconds per quarter note: 120 BPM
+		constexpr uint8_t kSysexEvent = MidiStatus::SysexStart;
+		constexpr uint8_t kEscapeEvent = MidiStatus::SysexEnd; // continuation packet of a system-exclusive message
+		constexpr uint8_t kMetaEvent = 0xFF;
+		constexpr uint8_t kEndOfTrack = 0x2F;
+		constexpr uint8_t kSetTempo = 0x51;
+		constexpr size_t kNone = SIZE_MAX;
 
 		// Reads big-endian numbers and variable-length quantities, never past the end.
 		class Cursor
@@ -83,24 +91,13 @@ namespace render
 			return false;
 		}
 
-		struct TickEvent
-		{
-			uint64_t tick = 0;
-			TimedEvent event;
-		};
-
-		int dataByteCount(uint8_t status)
-		{
-			const uint8_t kind = status & 0xF0;
-			return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-		}
-
-		bool readTrack(Cursor track, std::vector<TickEvent>& events, std::map<uint64_t, uint32_t>& tempos,
-		               std::string& error)
+		// While a file is read, an event's `seconds` holds its tick (exact in a double far
+		// beyond what a file can reach); assignSeconds turns ticks into seconds.
+		bool readTrack(Cursor track, MidiSong& song, std::map<uint64_t, uint32_t>& tempos, std::string& error)
 		{
 			uint64_t tick = 0;
 			uint8_t runningStatus = 0;
-			bool sysexOpen = false; // a message continues in F7 packets
+			size_t openSysex = kNone; // the event whose message continues in F7 packets
 			while (!track.atEnd())
 			{
 				uint32_t delta = 0;
@@ -109,46 +106,54 @@ namespace render
 					return fail(error, "track ends inside an event");
 				tick += delta;
 
-				if (status == 0xFF)
+				if (status == kMetaEvent)
 				{
 					uint8_t type = 0;
 					uint32_t length = 0;
 					std::vector<uint8_t> data;
 					if (!track.byte(type) || !track.varLen(length) || !track.bytes(data, length))
 						return fail(error, "track ends inside a meta event");
-					if (type == 0x2F)
+					if (type == kEndOfTrack)
 						return true;
-					if (type == 0x51 && length == 3)
+					if (type == kSetTempo && length == 3)
 						tempos[tick] = (uint32_t{data[0]} << 16) | (uint32_t{data[1]} << 8) | data[2];
 					runningStatus = 0;
 					continue;
 				}
-				if (status == 0xF0 || status == 0xF7)
+				if (status == kSysexEvent || status == kEscapeEvent)
 				{
 					uint32_t length = 0;
-					std::vector<uint8_t> data;
-					if (!track.varLen(length) || !track.bytes(data, length))
+					if (!track.varLen(length) || track.remaining() < length)
 						return fail(error, "track ends inside a system-exclusive event");
-					if (status == 0xF7 && sysexOpen && !events.empty())
-						events.back().event.sysex.insert(events.back().event.sysex.end(), data.begin(), data.end());
-					else if (status == 0xF0)
+					if (status == kSysexEvent)
 					{
-						TickEvent e{tick, {}};
-						e.event.sysex.push_back(0xF0);
-						e.event.sysex.insert(e.event.sysex.end(), data.begin(), data.end());
-						events.push_back(std::move(e));
+						TimedEvent event;
+						event.seconds = static_cast<double>(tick);
+						event.sysexStart = static_cast<uint32_t>(song.sysex.size());
+						song.sysex.push_back(MidiStatus::SysexStart);
+						openSysex = song.events.size();
+						song.events.push_back(event);
 					}
-					sysexOpen = !events.empty() && !events.back().event.sysex.empty() &&
-					            events.back().event.sysex.back() != 0xF7;
+					if (openSysex != kNone)
+					{
+						TimedEvent& open = song.events[openSysex];
+						track.bytes(song.sysex, length);
+						open.sysexLength = static_cast<uint32_t>(song.sysex.size() - open.sysexStart);
+						if (song.sysex.back() == MidiStatus::SysexEnd)
+							openSysex = kNone;
+					}
+					else
+						track.skip(length);
 					runningStatus = 0;
 					continue;
 				}
 
-				TickEvent e{tick, {}};
+				TimedEvent event;
+				event.seconds = static_cast<double>(tick);
 				uint8_t first = status;
 				if (status & 0x80)
 				{
-					if (status > 0xEF)
+					if (status >= MidiStatus::SysexStart)
 						return fail(error, "unexpected system message in a track");
 					runningStatus = status;
 					if (!track.byte(first))
@@ -158,17 +163,18 @@ namespace render
 				{
 					return fail(error, "data byte without a status");
 				}
-				e.event.status = runningStatus;
-				e.event.data1 = first;
-				if (dataByteCount(runningStatus) == 2 && !track.byte(e.event.data2))
+				event.status = runningStatus;
+				event.data1 = first;
+				if (MidiStatus::dataByteCount(runningStatus) == 2 && !track.byte(event.data2))
 					return fail(error, "track ends inside a channel event");
-				events.push_back(std::move(e));
+				song.events.push_back(event);
 			}
 			return true;
 		}
 
-		// Seconds of every tick through the tempo map.
-		void assignSeconds(std::vector<TickEvent>& events, const std::map<uint64_t, uint32_t>& tempos, int16_t division)
+		// Seconds of every event, through the tempo map; `events` are sorted by tick.
+		void assignSeconds(std::vector<TimedEvent>& events, const std::map<uint64_t, uint32_t>& tempos,
+		                   int16_t division)
 		{
 			if (division < 0)
 			{
@@ -176,29 +182,30 @@ namespace render
 				const double ticksPerSecond =
 				    -static_cast<int8_t>(division >> 8) * static_cast<double>(division & 0xFF);
 				for (auto& e : events)
-					e.event.seconds = static_cast<double>(e.tick) / ticksPerSecond;
+					e.seconds /= ticksPerSecond;
 				return;
 			}
+			// The events are in tick order: one walk through the tempo map serves them all.
 			const double ticksPerQuarter = division == 0 ? 96.0 : division;
+			double seconds = 0.0;
+			uint64_t tick = 0;
+			uint32_t tempo = kDefaultTempo;
+			auto change = tempos.begin();
 			for (auto& e : events)
 			{
-				double seconds = 0.0;
-				uint64_t tick = 0;
-				uint32_t tempo = kDefaultTempo;
-				for (const auto& [changeTick, changeTempo] : tempos)
+				const auto eventTick = static_cast<uint64_t>(e.seconds);
+				for (; change != tempos.end() && change->first < eventTick; ++change)
 				{
-					if (changeTick >= e.tick)
-						break;
-					seconds += static_cast<double>(changeTick - tick) * tempo / 1e6 / ticksPerQuarter;
-					tick = changeTick;
-					tempo = changeTempo;
+					seconds += static_cast<double>(change->first - tick) * tempo / 1e6 / ticksPerQuarter;
+					tick = change->first;
+					tempo = change->second;
 				}
-				e.event.seconds = seconds + static_cast<double>(e.tick - tick) * tempo / 1e6 / ticksPerQuarter;
+				e.seconds = seconds + static_cast<double>(eventTick - tick) * tempo / 1e6 / ticksPerQuarter;
 			}
 		}
 	}
 
-	bool readMidiFile(const std::vector<uint8_t>& bytes, std::vector<TimedEvent>& events, std::string& error)
+	bool readMidiFile(const std::vector<uint8_t>& bytes, MidiSong& song, std::string& error)
 	{
 		Cursor file(bytes.data(), bytes.size());
 		uint32_t id = 0;
@@ -209,8 +216,13 @@ namespace render
 		if (!file.number(format, 2) || !file.number(trackCount, 2) || !file.number(division, 2) ||
 		    !file.skip(length - 6))
 			return fail(error, "damaged file header");
+		if (static_cast<int16_t>(division) < 0 && (division & 0xFF) == 0)
+			return fail(error, "time code without ticks per frame");
 
-		std::vector<TickEvent> timed;
+		// An event takes at least two bytes of the file: room for all of them at once, of
+		// which only the part used takes memory.
+		song = {};
+		song.events.reserve(bytes.size() / 2);
 		std::map<uint64_t, uint32_t> tempos;
 		while (!file.atEnd())
 		{
@@ -220,21 +232,13 @@ namespace render
 				return fail(error, "file ends inside a chunk");
 			Cursor chunk(bytes.data() + (bytes.size() - file.remaining()), length);
 			file.skip(length);
-			if (id == 0x4D54726B /* MTrk */)
-			{
-				std::vector<TickEvent> track;
-				if (!readTrack(chunk, track, tempos, error))
-					return false;
-				timed.insert(timed.end(), std::make_move_iterator(track.begin()), std::make_move_iterator(track.end()));
-			}
+			if (id == 0x4D54726B /* MTrk */ && !readTrack(chunk, song, tempos, error))
+				return false;
 		}
 		// Tracks one after the other, then a stable sort: simultaneous events keep track order.
-		std::stable_sort(timed.begin(), timed.end(),
-		                 [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
-		assignSeconds(timed, tempos, static_cast<int16_t>(division));
-		events.clear();
-		for (auto& e : timed)
-			events.push_back(std::move(e.event));
+		std::stable_sort(song.events.begin(), song.events.end(),
+		                 [](const TimedEvent& a, const TimedEvent& b) { return a.seconds < b.seconds; });
+		assignSeconds(song.events, tempos, static_cast<int16_t>(division));
 		return true;
 	}
 }

@@ -1,8 +1,11 @@
 #include "renderer.h"
 
 #include "pluginhost/pluginHost.h"
+#include "toolbase/files.h"
 #include "velklib/velkengine.h"
 #include "velklib/silentEngineListener.h"
+
+#include <algorithm>
 
 namespace render
 {
@@ -35,11 +38,22 @@ namespace render
 			{
 				m_events.clear();
 				for (const BlockEvent& e : events)
-					m_events.push_back({e.event->status, e.event->data1, e.event->data2, e.event->sysex, e.offset});
+					m_events.push_back(
+					    {e.event->status, e.event->data1, e.event->data2, {e.sysex.begin(), e.sysex.end()}, e.offset});
 				m_engine.process(outputs, channelCount, sampleCount, m_events);
 			}
 
 			bool canStop(bool, double) override { return m_engine.getActiveVoiceCount() == 0; }
+
+			std::string playState() const override
+			{
+				const velklib::PresetBanks& banks = m_engine.getBanks();
+				if (m_engine.getPlayMode() == velklib::PlayMode::Multi)
+					return "multi mode with multi " + std::to_string(banks.getCurrentMultiIndex()) + " (" +
+					       banks.getCurrentMulti().name + ")";
+				return "single mode with single " + std::to_string(banks.getCurrentSingleIndex()) + " (" +
+				       banks.getCurrentSingle().name + ")";
+			}
 			bool saveState(std::vector<uint8_t>&) override { return false; }
 			bool loadState(const std::vector<uint8_t>&) override { return false; }
 
@@ -56,7 +70,8 @@ namespace render
 		public:
 			PluginRenderer(std::unique_ptr<pluginhost::IHostedPlugin> plugin, pluginhost::PluginKind kind)
 			    : m_plugin(std::move(plugin)), m_kind(kind),
-			      m_noOutputs(static_cast<size_t>(m_plugin->outputCount()), &m_unused)
+			      m_noOutputs(static_cast<size_t>(m_plugin->outputCount()), &m_unused),
+			      m_outputs(static_cast<size_t>(m_plugin->outputCount()))
 			{}
 
 			bool selectPreset(uint32_t index, bool multi) override
@@ -65,7 +80,7 @@ namespace render
 				if (m_kind == pluginhost::PluginKind::Vst2)
 					m_plugin->setParameter(velklib::Param_Mode, multi ? 1.0 : 0.0);
 				else if (multi)
-					program += velklib::Engine::singleCount();
+					program += velklib::PresetBanks::singleCount();
 				if (!m_plugin->setProgram(static_cast<int32_t>(program)))
 					return false;
 				flushParameters();
@@ -86,12 +101,23 @@ namespace render
 				return false;
 			}
 
-			void process(const std::vector<BlockEvent>& events, float** outputs, int, int sampleCount) override
+			// The plug-in's first outputs fill the channels; a single one fills them all, and
+			// outputs beyond the channels play into scratch.
+			void process(const std::vector<BlockEvent>& events, float** outputs, int channelCount,
+			             int sampleCount) override
 			{
 				m_events.clear();
 				for (const BlockEvent& e : events)
-					m_events.push_back({e.offset, e.event->status, e.event->data1, e.event->data2, e.event->sysex});
-				m_plugin->process(m_events, outputs, sampleCount);
+					m_events.push_back(
+					    {e.offset, e.event->status, e.event->data1, e.event->data2, {e.sysex.begin(), e.sysex.end()}});
+				m_scratch.resize(m_outputs.size() * static_cast<size_t>(sampleCount));
+				for (size_t i = 0; i < m_outputs.size(); ++i)
+					m_outputs[i] = static_cast<int>(i) < channelCount
+					                   ? outputs[i]
+					                   : m_scratch.data() + i * static_cast<size_t>(sampleCount);
+				m_plugin->process(m_events, m_outputs.data(), sampleCount);
+				for (int channel = static_cast<int>(m_outputs.size()); channel < channelCount; ++channel)
+					std::copy_n(outputs[0], sampleCount, outputs[channel]);
 			}
 
 			// A plug-in does not tell whether a voice still sounds: a second of silence ends it.
@@ -100,6 +126,7 @@ namespace render
 				m_silentSeconds = lastBlockSilent ? m_silentSeconds + blockSeconds : 0.0;
 				return m_silentSeconds >= 1.0;
 			}
+			std::string playState() const override { return {}; }
 			bool saveState(std::vector<uint8_t>& state) override { return m_plugin->saveState(state); }
 			bool loadState(const std::vector<uint8_t>& state) override { return m_plugin->loadState(state); }
 
@@ -114,20 +141,40 @@ namespace render
 			std::vector<float*> m_noOutputs;
 			double m_silentSeconds = 0.0;
 			std::vector<pluginhost::MidiEvent> m_events;
+			std::vector<float*> m_outputs;
+			std::vector<float> m_scratch;
 		};
+
+		std::string outputs(int count) { return std::to_string(count) + (count == 1 ? " output" : " outputs"); }
 	}
 
 	std::unique_ptr<Renderer> makeEngineRenderer(double rate) { return std::make_unique<EngineRenderer>(rate); }
 
-	std::unique_ptr<Renderer> makePluginRenderer(const std::string& path, double rate, int blockSize, int outputs,
+	std::unique_ptr<Renderer> makePluginRenderer(const std::string& path, double rate, int blockSize, int channels,
 	                                             std::string& error)
 	{
+		if (!toolbase::checkInputPath(path, "a plug-in", pluginhost::pluginKind(path) == pluginhost::PluginKind::Vst3,
+		                              error))
+			return nullptr;
 		auto plugin = pluginhost::loadPlugin(path, error);
 		if (!plugin)
 			return nullptr;
-		if (!plugin->setup(rate, blockSize, outputs) || plugin->outputCount() != outputs)
+		if (!plugin->isInstrument())
 		{
-			error = "the plug-in refuses " + std::to_string(outputs) + " outputs at " + std::to_string(rate) + " Hz";
+			error = path + " is an effect, not an instrument";
+			return nullptr;
+		}
+		// A plug-in that has other outputs than asked for offers its main ones.
+		if ((!plugin->setup(rate, blockSize, channels) || plugin->outputCount() != channels) &&
+		    !plugin->setupBuses(rate, blockSize, {true}))
+		{
+			error = "the plug-in refuses to play at " + std::to_string(static_cast<int>(rate)) + " Hz";
+			return nullptr;
+		}
+		const int available = plugin->outputCount();
+		if (available != 1 && available < channels)
+		{
+			error = "the plug-in has " + outputs(available) + ", " + std::to_string(channels) + " needed";
 			return nullptr;
 		}
 		return std::make_unique<PluginRenderer>(std::move(plugin), pluginhost::pluginKind(path));

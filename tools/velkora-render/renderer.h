@@ -15,6 +15,7 @@ namespace render
 	struct BlockEvent
 	{
 		const TimedEvent* event;
+		std::span<const uint8_t> sysex; // the event's message, when it is system-exclusive
 		int32_t offset;
 	};
 
@@ -32,6 +33,8 @@ namespace render
 		                     int sampleCount) = 0;
 		// Called after each block once every event is played: whether rendering may end.
 		virtual bool canStop(bool lastBlockSilent, double blockSeconds) = 0;
+		// The play mode and preset the engine is in, for messages; empty for a plug-in.
+		virtual std::string playState() const = 0;
 		// The whole state, as the plug-in interface stores it in a host's project; only
 		// plug-ins have one.
 		virtual bool saveState(std::vector<uint8_t>& state) = 0;
@@ -39,7 +42,8 @@ namespace render
 	};
 
 	std::unique_ptr<Renderer> makeEngineRenderer(double rate);
-	// On failure the result is empty and `error` says why.
+	// An instrument plug-in; one with a single output plays it on every channel. On
+	// failure the result is empty and `error` says why.
 	std::unique_ptr<Renderer> makePluginRenderer(const std::string& path, double rate, int blockSize, int outputs,
 	                                             std::string& error);
 }

@@ -1,5 +1,9 @@
 // velkora-syx: lists and extracts the singles and multis of .syx and .mid files.
 
+#include "base/midi.h"
+#include "toolbase/commandLine.h"
+#include "toolbase/console.h"
+#include "toolbase/files.h"
 #include "velklib/logging.h"
 #include "velklib/velkbanks.h"
 #include "velklib/midiToSysex.h"
@@ -9,33 +13,57 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+using toolbase::err;
+using toolbase::out;
 using velklib::Sysex;
 
 namespace
 {
-	constexpr int kExitOk = 0;
-	constexpr int kExitInvalidInput = 1;
-	constexpr int kExitUsage = 2;
+	constexpr const char* kTool = "velkora-syx";
+	constexpr int kExitOk = toolbase::kExitOk;
+	constexpr int kExitInvalidInput = toolbase::kExitFailed;
+	// Bank dumps are kilobytes; whole libraries of them stay far below this.
+	const toolbase::InputKind kPatchFile{"patch file", 16u << 20};
 
 	const char* const kUsage =
 	    "usage: velkora-syx list FILE...\n"
 	    "       velkora-syx extract FILE OUT.syx\n"
 	    "       velkora-syx factory OUTDIR\n"
+	    "       velkora-syx COMMAND --help\n"
 	    "\n"
-	    "Reads system-exclusive patch dumps from .syx files and from standard MIDI files (.mid).\n"
+	    "Reads system-exclusive patch dumps from .syx files and from standard MIDI files (.mid), of\n"
+	    "at most 16 MiB; '-' reads standard input.\n"
 	    "  list      prints every single and multi found, with the number it was sent as and its\n"
 	    "            name, and the reason for every message that was rejected\n"
-	    "  extract   writes every valid single and multi found as clean dumps to OUT.syx\n"
+	    "  extract   writes every valid single and multi found as clean dumps to OUT.syx ('-':\n"
+	    "            standard output), replacing a file that is there\n"
 	    "  factory   writes the thirteen factory banks as OUTDIR/<bank name>.syx, ready to send\n"
 	    "            to the instrument\n"
 	    "\n"
 	    "Exit status: 0 when every message was read, 1 when a file is unreadable, empty or holds\n"
-	    "invalid messages (valid ones are still listed or extracted), 2 on wrong usage.\n";
+	    "invalid messages (valid ones are still listed or extracted) or an output cannot be\n"
+	    "written, 2 on wrong usage.\n";
+
+	const char* const kListUsage =
+	    "usage: velkora-syx list FILE...\n"
+	    "\n"
+	    "Prints every single and multi of the .syx and .mid files, with the number each was sent as\n"
+	    "and its name; rejected messages and damaged files are reported on standard error.\n";
+	const char* const kExtractUsage =
+	    "usage: velkora-syx extract FILE OUT.syx\n"
+	    "\n"
+	    "Writes every valid single and multi of FILE as clean dumps to OUT.syx ('-': standard\n"
+	    "output): a complete bank half stays one all-block dump, anything else becomes one-block\n"
+	    "dumps.\n";
+	const char* const kFactoryUsage =
+	    "usage: velkora-syx factory OUTDIR\n"
+	    "\n"
+	    "Writes the thirteen factory banks as OUTDIR/<bank name>.syx, making OUTDIR if needed.\n";
 
 	// Collects what the reader logs while one message is parsed.
 	class LogCollector
@@ -70,6 +98,7 @@ namespace
 		std::string path;
 		std::vector<Message> messages;
 		std::vector<std::string> problems; // file-level problems, each one makes the input invalid
+		std::string readError;             // why the file could not be read, naming it
 	};
 
 	// Single numbers 0..127 and multi numbers 0..63 as the instrument shows them: IA-1 ... eD-8.
@@ -84,11 +113,19 @@ namespace
 		return text;
 	}
 
+	// The MIDI reader reads streams: the bytes read once become one.
+	bool readMidi(std::vector<uint8_t>& bytes, std::vector<uint8_t>& fromMidi)
+	{
+		std::unique_ptr<FILE, int (*)(FILE*)> stream(fmemopen(bytes.data(), bytes.size(), "rb"), std::fclose);
+		return stream && velklib::MidiToSysex::readStream(fromMidi, stream.get());
+	}
+
 	bool loadBytes(Collection& collection, std::vector<uint8_t>& bytes, LogCollector& log)
 	{
-		if (!Sysex::readFile(bytes, collection.path))
+		std::string error;
+		if (!toolbase::readInput(collection.path, kPatchFile, bytes, error))
 		{
-			collection.problems.push_back("cannot open file");
+			collection.readError = error;
 			return false;
 		}
 		if (bytes.empty())
@@ -97,7 +134,7 @@ namespace
 			return false;
 		}
 		std::vector<uint8_t> fromMidi;
-		const bool midiRead = velklib::MidiToSysex::readFile(fromMidi, collection.path.c_str());
+		const bool midiRead = readMidi(bytes, fromMidi);
 		const auto midiLog = log.take();
 		if (!midiRead && midiLog.empty())
 			return true; // not a MIDI file: raw system-exclusive bytes
@@ -109,7 +146,7 @@ namespace
 
 	Collection collect(const std::string& path)
 	{
-		Collection collection{path, {}, {}};
+		Collection collection{path, {}, {}, {}};
 		LogCollector log;
 		std::vector<uint8_t> bytes;
 		if (!loadBytes(collection, bytes, log))
@@ -127,7 +164,8 @@ namespace
 			end = collection.messages.back().offset + length;
 		});
 
-		const auto unterminated = std::find(bytes.begin() + static_cast<long>(end), bytes.end(), 0xF0);
+		const auto unterminated =
+		    std::find(bytes.begin() + static_cast<long>(end), bytes.end(), MidiStatus::SysexStart);
 		if (unterminated != bytes.end())
 			collection.problems.push_back("message at byte " + std::to_string(unterminated - bytes.begin()) +
 			                              " ends without F7 (file truncated?)");
@@ -164,34 +202,36 @@ namespace
 			const Message& message = collection.messages[i];
 			valid = valid && message.valid;
 			for (const auto& line : message.log)
-				std::fprintf(stderr, "%s: message %zu at byte %u (%u bytes): %s: %s\n", collection.path.c_str(), i + 1,
+				std::fprintf(err(), "%s: message %zu at byte %u (%u bytes): %s: %s\n", collection.path.c_str(), i + 1,
 				             message.offset, message.length, message.valid ? "warning" : "rejected", line.c_str());
 		}
 		for (const auto& problem : collection.problems)
-			std::fprintf(stderr, "%s: %s\n", collection.path.c_str(), problem.c_str());
-		return valid;
+			std::fprintf(err(), "%s: %s\n", collection.path.c_str(), problem.c_str());
+		if (!collection.readError.empty())
+			std::fprintf(err(), "%s: %s\n", kTool, collection.readError.c_str());
+		return valid && collection.readError.empty();
 	}
 
 	void printListing(const Collection& collection)
 	{
-		std::printf("%s\n", collection.path.c_str());
+		std::fprintf(out(), "%s\n", collection.path.c_str());
 		size_t singles = 0, multis = 0, rejected = 0;
 		for (const Message& message : collection.messages)
 		{
 			const auto& result = message.result;
 			for (unsigned k = 0; k < result.singles.size(); ++k)
-				std::printf("  single  %-6s %s\n", presetNumber(result.firstSingle + k, false).c_str(),
-				            result.singles[k].name);
+				std::fprintf(out(), "  single  %-6s %s\n", presetNumber(result.firstSingle + k, false).c_str(),
+				             result.singles[k].name);
 			for (unsigned k = 0; k < result.multis.size(); ++k)
-				std::printf("  multi   %-6s %s\n", presetNumber(result.firstMulti + k, true).c_str(),
-				            result.multis[k].name);
+				std::fprintf(out(), "  multi   %-6s %s\n", presetNumber(result.firstMulti + k, true).c_str(),
+				             result.multis[k].name);
 			if (message.valid && result.singles.empty() && result.multis.empty())
-				std::printf("  %s (channel %u)\n", functionName(message.function), result.channel + 1u);
+				std::fprintf(out(), "  %s (channel %u)\n", functionName(message.function), result.channel + 1u);
 			singles += result.singles.size();
 			multis += result.multis.size();
 			rejected += message.valid ? 0 : 1;
 		}
-		std::printf("  %zu singles, %zu multis, %zu rejected messages\n", singles, multis, rejected);
+		std::fprintf(out(), "  %zu singles, %zu multis, %zu rejected messages\n", singles, multis, rejected);
 	}
 
 	void appendBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& message)
@@ -235,35 +275,35 @@ namespace
 
 	bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 	{
-		std::ofstream file(path, std::ios::binary);
-		file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-		file.close();
-		if (!file)
-			std::fprintf(stderr, "%s: cannot write file\n", path.c_str());
-		return static_cast<bool>(file);
+		std::string error;
+		if (toolbase::writeOutput(path, bytes, error))
+			return true;
+		std::fprintf(err(), "%s: %s\n", kTool, error.c_str());
+		return false;
 	}
 
 	int extract(const std::string& path, const std::string& outPath)
 	{
 		const Collection collection = collect(path);
 		const bool allValid = reportProblems(collection);
-		std::vector<uint8_t> out;
+		std::vector<uint8_t> dumps;
 		{
 			LogCollector log;
 			for (const auto& message : collection.messages)
-				appendDumps(out, message.result);
+				appendDumps(dumps, message.result);
 		}
-		if (out.empty())
+		if (dumps.empty())
 		{
-			std::fprintf(stderr, "%s: nothing to extract\n", path.c_str());
+			if (collection.readError.empty())
+				std::fprintf(err(), "%s: nothing to extract\n", path.c_str());
 			return kExitInvalidInput;
 		}
-		if (!writeBytes(outPath, out))
+		if (!writeBytes(outPath, dumps))
 			return kExitInvalidInput;
 		Sysex::SysexResult written;
-		Sysex::readBuffer(written, out, Sysex::kAnyChannel);
-		std::printf("wrote %zu singles and %zu multis to %s\n", written.singles.size(), written.multis.size(),
-		            outPath.c_str());
+		Sysex::readBuffer(written, dumps, Sysex::kAnyChannel);
+		std::fprintf(outPath == "-" ? err() : out(), "wrote %zu singles and %zu multis to %s\n", written.singles.size(),
+		             written.multis.size(), outPath == "-" ? "standard output" : outPath.c_str());
 		return allValid ? kExitOk : kExitInvalidInput;
 	}
 
@@ -278,52 +318,52 @@ namespace
 			const std::string path = (std::filesystem::path(dir) / (banks.at(bank).longName + ".syx")).string();
 			if (!writeBytes(path, velklib::getFactoryDump(bank)))
 				return kExitInvalidInput;
-			std::printf("wrote %s\n", path.c_str());
+			std::fprintf(out(), "wrote %s\n", path.c_str());
 		}
 		return kExitOk;
-	}
-
-	int usageError(const char* text)
-	{
-		std::fprintf(stderr, "velkora-syx: %s\n%s", text, kUsage);
-		return kExitUsage;
 	}
 }
 
 int main(int argc, char** argv)
 {
+	toolbase::routeEngineLog(false);
 	const std::vector<std::string> args(argv + 1, argv + argc);
-	if (args.empty())
-		return usageError("missing command");
-	if (args[0] == "--help" || args[0] == "-h")
+	const toolbase::CommandLine tool(kTool, kTool, kUsage);
+	std::vector<std::string> files;
+	if (args.empty() || args[0].rfind('-', 0) == 0)
 	{
-		std::fputs(kUsage, stdout);
-		return kExitOk;
+		if (const auto exitCode = tool.parse(args, files))
+			return *exitCode;
+		return tool.usageError("missing command");
 	}
-	if (args[0] == "list")
+	const std::string& command = args[0];
+	const std::vector<std::string> rest(args.begin() + 1, args.end());
+	const char* usage = command == "list" ? kListUsage : command == "extract" ? kExtractUsage : kFactoryUsage;
+	if (command != "list" && command != "extract" && command != "factory")
+		return tool.usageError("unknown command '" + command + "'");
+	const toolbase::CommandLine line(kTool, std::string(kTool) + " " + command, usage);
+	if (const auto exitCode = line.parse(rest, files))
+		return *exitCode;
+	if (command == "list")
 	{
-		if (args.size() < 2)
-			return usageError("list needs at least one file");
+		if (files.empty())
+			return line.usageError("list needs at least one file");
 		bool allValid = true;
-		for (size_t i = 1; i < args.size(); ++i)
+		for (const auto& file : files)
 		{
-			const Collection collection = collect(args[i]);
+			const Collection collection = collect(file);
 			printListing(collection);
 			allValid = reportProblems(collection) && allValid;
 		}
 		return allValid ? kExitOk : kExitInvalidInput;
 	}
-	if (args[0] == "extract")
+	if (command == "extract")
 	{
-		if (args.size() != 3)
-			return usageError("extract needs an input file and an output file");
-		return extract(args[1], args[2]);
+		if (files.size() != 2)
+			return line.usageError("extract needs an input file and an output file");
+		return extract(files[0], files[1]);
 	}
-	if (args[0] == "factory")
-	{
-		if (args.size() != 2)
-			return usageError("factory needs an output folder");
-		return writeFactoryBanks(args[1]);
-	}
-	return usageError(("unknown command '" + args[0] + "'").c_str());
+	if (files.size() != 1)
+		return line.usageError("factory needs an output folder");
+	return writeFactoryBanks(files[0]);
 }

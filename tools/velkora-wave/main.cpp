@@ -1,12 +1,14 @@
 // velkora-wave: writes a waveform of the wave ROM to a 16-bit WAV file, for listening.
 
+#include "toolbase/commandLine.h"
+#include "toolbase/console.h"
+#include "toolbase/files.h"
 #include "velklib/velkwaveforms.h"
 #include "velklib/wavWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,9 +20,9 @@ using velklib::WavWriter;
 
 namespace
 {
-	constexpr int kExitOk = 0;
-	constexpr int kExitFailed = 1;
-	constexpr int kExitUsage = 2;
+	using toolbase::kExitFailed;
+	using toolbase::kExitOk;
+	constexpr const char* kTool = "velkora-wave";
 
 	constexpr uint32_t kEngineRate = 49920; // Hz, the rate the engine plays single cycles at
 	constexpr double kNoteFade = 0.005;     // seconds at both ends of a note: no clicks of ours
@@ -29,7 +31,8 @@ namespace
 	    "usage: velkora-wave [--keys K,K,...] [--seconds S] [--repeats N] WAVEFORM OUT.wav\n"
 	    "       velkora-wave --list\n"
 	    "\n"
-	    "Writes waveform WAVEFORM (1..256) of the wave ROM to OUT.wav, 16-bit mono.\n"
+	    "Writes waveform WAVEFORM (1..256) of the wave ROM to OUT.wav, 16-bit mono, replacing a\n"
+	    "file that is there; '-' writes to standard output.\n"
 	    "  A single-cycle waveform (1..204) is played as one note per key, each with the table the\n"
 	    "  engine uses for that key, at the engine's rate of 49920 Hz.\n"
 	    "  A sampled waveform (205..256) is written as stored, at the ROM's 50000 Hz: an alternating\n"
@@ -39,32 +42,19 @@ namespace
 	    "  --seconds S     length of each note, 0.01..60 (default 0.5)\n"
 	    "  --repeats N     times a looping sample is played, 1..1000 (default 4)\n"
 	    "  --list          lists every waveform with its number, name and kind\n"
+	    "  --help, --version\n"
 	    "\n"
 	    "Exit status: 0 when written, 1 when the file cannot be written, 2 on wrong usage.\n";
 
 	struct Options
 	{
-		int waveform = 0; // 1..256
+		long waveform = 0; // 1..256
 		std::string output;
 		std::vector<int> keys{36, 48, 60, 72, 84, 96};
 		double seconds = 0.5;
-		int repeats = 4;
+		long repeats = 4;
 		bool list = false;
 	};
-
-	bool parseInteger(const std::string& text, int low, int high, int& value)
-	{
-		size_t used = 0;
-		try
-		{
-			value = std::stoi(text, &used);
-		}
-		catch (const std::exception&)
-		{
-			return false;
-		}
-		return used == text.size() && value >= low && value <= high;
-	}
 
 	bool parseKeys(const std::string& text, std::vector<int>& keys)
 	{
@@ -73,54 +63,42 @@ namespace
 		std::string item;
 		while (std::getline(list, item, ','))
 		{
-			int key = 0;
-			if (!parseInteger(item, 0, 127, key))
+			long key = 0;
+			if (!toolbase::readInteger("--keys", item, 0, 127, key).empty())
 				return false;
-			keys.push_back(key);
+			keys.push_back(static_cast<int>(key));
 		}
 		return !keys.empty();
 	}
 
-	// An empty text when the arguments make sense, else what is wrong with them.
-	std::string parse(const std::vector<std::string>& args, Options& options)
+	// Returns an exit status, or -1 when the arguments make sense.
+	int parse(const std::vector<std::string>& args, Options& options)
 	{
+		toolbase::CommandLine line(kTool, kTool, kUsage);
+		line.flag("--list", [&] { options.list = true; });
+		line.option("--keys", [&](const std::string& value) {
+			return parseKeys(value, options.keys)
+			           ? std::string()
+			           : "--keys needs MIDI keys from 0 to 127 such as 48,60, not '" + value + "'";
+		});
+		line.option("--seconds", [&](const std::string& value) {
+			return toolbase::readNumber("--seconds", value, 0.01, 60.0, options.seconds);
+		});
+		line.option("--repeats", [&](const std::string& value) {
+			return toolbase::readInteger("--repeats", value, 1, 1000, options.repeats);
+		});
 		std::vector<std::string> positional;
-		for (size_t i = 0; i < args.size(); ++i)
-		{
-			const std::string& arg = args[i];
-			const bool hasValue = i + 1 < args.size();
-			if (arg == "--list")
-				options.list = true;
-			else if (arg == "--keys" || arg == "--seconds" || arg == "--repeats")
-			{
-				if (!hasValue)
-					return arg + " needs a value";
-				const std::string& value = args[++i];
-				if (arg == "--keys" && !parseKeys(value, options.keys))
-					return "invalid keys '" + value + "'";
-				if (arg == "--repeats" && !parseInteger(value, 1, 1000, options.repeats))
-					return "invalid repeat count '" + value + "'";
-				if (arg == "--seconds")
-				{
-					char* end = nullptr;
-					options.seconds = std::strtod(value.c_str(), &end);
-					if (value.empty() || *end != '\0' || !(options.seconds >= 0.01 && options.seconds <= 60.0))
-						return "invalid note length '" + value + "'";
-				}
-			}
-			else if (arg.size() > 1 && arg[0] == '-')
-				return "unknown option '" + arg + "'";
-			else
-				positional.push_back(arg);
-		}
+		if (const auto exitCode = line.parse(args, positional))
+			return *exitCode;
 		if (options.list)
-			return positional.empty() ? "" : "--list takes no waveform";
+			return positional.empty() ? -1 : line.usageError("--list takes no waveform");
 		if (positional.size() != 2)
-			return "expected a waveform number and an output file";
-		if (!parseInteger(positional[0], 1, 256, options.waveform))
-			return "waveform must be a number from 1 to 256, not '" + positional[0] + "'";
+			return line.usageError("expected a waveform number and an output file");
+		if (const std::string problem = toolbase::readInteger("WAVEFORM", positional[0], 1, 256, options.waveform);
+		    !problem.empty())
+			return line.usageError(problem);
 		options.output = positional[1];
-		return "";
+		return -1;
 	}
 
 	int16_t toPcm16(double sample)
@@ -175,32 +153,21 @@ namespace
 			text += " over several segments";
 		return text + ", " + std::to_string(waveform.keys[0].length) + " samples";
 	}
-
-	int usageError(const std::string& text)
-	{
-		std::fprintf(stderr, "velkora-wave: %s\n%s", text.c_str(), kUsage);
-		return kExitUsage;
-	}
 }
 
 int main(int argc, char** argv)
 {
-	const std::vector<std::string> args(argv + 1, argv + argc);
-	if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
-	{
-		std::fputs(kUsage, stdout);
-		return kExitOk;
-	}
+	toolbase::routeEngineLog(false);
 	Options options;
-	if (const std::string problem = parse(args, options); !problem.empty())
-		return usageError(problem);
+	if (const int exitCode = parse({argv + 1, argv + argc}, options); exitCode >= 0)
+		return exitCode;
 
 	const auto waveforms = std::make_unique<Waveforms>();
 	if (options.list)
 	{
 		for (uint32_t i = 0; i < Waveforms::kWaveformCount; ++i)
-			std::printf("%-24s %s\n", Waveforms::getName(static_cast<uint8_t>(i)),
-			            describe((*waveforms)[static_cast<uint8_t>(i)], i).c_str());
+			std::fprintf(toolbase::out(), "%-24s %s\n", Waveforms::getName(static_cast<uint8_t>(i)),
+			             describe((*waveforms)[static_cast<uint8_t>(i)], i).c_str());
 		return kExitOk;
 	}
 
@@ -208,7 +175,7 @@ int main(int argc, char** argv)
 	const Waveform& waveform = (*waveforms)[index];
 	if (!waveform.keys[0].data)
 	{
-		std::fprintf(stderr, "velkora-wave: the wave ROM holds no table for waveform %d\n", options.waveform);
+		std::fprintf(toolbase::err(), "%s: the wave ROM holds no table for waveform %ld\n", kTool, options.waveform);
 		return kExitFailed;
 	}
 	const bool singleCycle = index < Waveforms::kSingleCycleCount;
@@ -216,15 +183,14 @@ int main(int argc, char** argv)
 	const auto rate = singleCycle ? kEngineRate : static_cast<uint32_t>(waveform.sampleRate);
 	const auto bytes = WavWriter::pcm16(samples, 1, rate);
 
-	std::ofstream file(options.output, std::ios::binary);
-	file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-	file.close();
-	if (!file)
+	std::string error;
+	if (!toolbase::writeOutput(options.output, bytes, error))
 	{
-		std::fprintf(stderr, "velkora-wave: cannot write %s\n", options.output.c_str());
+		std::fprintf(toolbase::err(), "%s: %s\n", kTool, error.c_str());
 		return kExitFailed;
 	}
-	std::printf("wrote %s: %s, %.2f seconds\n", options.output.c_str(), Waveforms::getName(index),
-	            double(samples.size()) / rate);
+	std::fprintf(options.output == "-" ? toolbase::err() : toolbase::out(), "wrote %s: %s, %.2f seconds\n",
+	             options.output == "-" ? "standard output" : options.output.c_str(), Waveforms::getName(index),
+	             double(samples.size()) / rate);
 	return kExitOk;
 }
