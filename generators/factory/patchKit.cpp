@@ -17,7 +17,7 @@ namespace factory
 		constexpr int kConcertCoarse = 84;   // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
 		constexpr int kHeldVelocityDepth = 0;
-		constexpr int kStruckVelocityDepth = 36;
+		constexpr int kStruckVelocityDepth = 28;
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
@@ -46,6 +46,13 @@ namespace factory
 		}
 
 		int hardTime(const velklib::SingleSource& source) { return source.envSustain > 0 ? -8 : -20; }
+
+		// A hard strike's ring dies sooner.
+		int hardDecay(const velklib::SingleSource& source)
+		{
+			constexpr int kSooner = 10;
+			return source.envSustain > 0 ? source.envDecay : source.envDecay - kSooner;
+		}
 
 		// Slow at first and fast towards the top of the keyboard (shown 2): the key scaling curve of
 		// a single whose sources fade out before they would alias, unless its designer chose one.
@@ -118,7 +125,7 @@ namespace factory
 		m_source.wave = static_cast<uint8_t>(wave - 1);
 		m_source.coarse = kConcertCoarse;
 		m_source.vibABend = true;
-		m_source.velCurve = Linear;
+		m_source.velCurve = Steep;
 		m_source.envLevel = level;
 		m_source.envDelay = env.delay;
 		m_source.envAttack = env.attack;
@@ -234,6 +241,12 @@ namespace factory
 	Src& Src::attack(int attack)
 	{
 		m_source.envAttack = std::clamp(attack, 0, 100);
+		return *this;
+	}
+
+	Src& Src::decay(int decay)
+	{
+		m_source.envDecay = std::clamp(decay, 0, 100);
 		return *this;
 	}
 
@@ -384,6 +397,8 @@ namespace factory
 			case Treatment::Echo:
 			case Treatment::Mono: return 1;
 			case Treatment::Octave: return 2;
+			// Hard notes peak where the plain timbre does; firm ones are far softer.
+			case Treatment::Hard: return 2;
 			// The darker partner, far softer, still counts in full.
 			case Treatment::Soft: return -1;
 			default: return 0;
@@ -437,8 +452,8 @@ namespace factory
 				b.bends();
 				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 55, 10);
 			case Treatment::Hard:
-				a.velocity(34, Steep).velocityTime(hardTime(sa)).attack(hardAttack(sa));
-				b.velocity(36, Steep).velocityTime(hardTime(sb)).attack(hardAttack(sb));
+				a.velocity(38).velocityTime(hardTime(sa)).attack(hardAttack(sa)).decay(hardDecay(sa));
+				b.velocity(42).velocityTime(hardTime(sb)).attack(hardAttack(sb)).decay(hardDecay(sb));
 				if (sb.keyTrack)
 					b.octave(1);
 				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});

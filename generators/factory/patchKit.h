@@ -51,13 +51,16 @@ namespace factory
 	constexpr Interval kHighBarPartial{29, 20};
 	constexpr Interval kBellTierce{6, 30};
 
-	// The instrument's velocity curves that the library uses (0..7 in the record). The library
-	// leaves out the curves that level off below full velocity: every hard note sounds harder
-	// than a firm one.
+	// The instrument's velocity curves that the library uses (0..7 in the record), and how deep
+	// its sounds answer velocity. On the steep curve every step up to the top is heard (100 to
+	// 127 about 3 dB) and soft notes fall far: depth 28 spans about 20 dB from velocity 30 to
+	// 127, the main layer of a struck or plucked sound; depth 38 about 40 dB, a brighter layer
+	// that hard notes bring in. The library leaves out the curves that level off below full
+	// velocity.
 	enum VelocityCurve
 	{
-		Linear = 2, // level follows velocity evenly
-		Steep = 3,  // soft notes fall far; full level only near the top: a layer that hard notes bring in
+		Linear = 2, // level follows velocity evenly, hardly changing above 100: for cross-fades
+		Steep = 3,
 	};
 
 	// One source. Sources follow the key at concert pitch, take part in vibrato and
@@ -81,7 +84,7 @@ namespace factory
 		// Takes part in vibrato and auto-bend, when it follows the key.
 		Src& bends();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
-		Src& velocity(int depth, VelocityCurve curve = Linear);
+		Src& velocity(int depth, VelocityCurve curve = Steep);
 		// Velocity changes the attack: negative depths make hard notes attack faster.
 		Src& velocityTime(int depth);
 		// Key scaling of level: positive depths soften low keys, negative depths high keys.
@@ -94,6 +97,7 @@ namespace factory
 		Src& delay(int delay);
 		Src& level(int level);
 		Src& attack(int attack);
+		Src& decay(int decay);
 		Src& release(int release);
 
 		const velklib::SingleSource& source() const { return m_source; }

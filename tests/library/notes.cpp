@@ -5,10 +5,12 @@
 #include "velklib/velkconversion.h"
 #include "velklib/velkengine.h"
 #include "velklib/velklfo.h"
+#include "velklib/velkrandom.h"
 #include "velklib/velkvibrato.h"
 #include "velklib/velkvoice.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -66,10 +68,13 @@ namespace library
 	{
 		constexpr uint32_t kSeed = 1;
 		constexpr int kFullLevel = 100;
-		velklib::Engine& synth = engine();
-		synth.getRandom().setSeed(kSeed);
-		velklib::Voice voice(synth, single, note.key, note.velocity, 0, note.rate, 0, 0, kFullLevel, 0);
-		velklib::SectionState state{velklib::Lfo(synth.getRandom())};
+		static const std::array<float, 4> kFullMix{1.0f, 1.0f, 1.0f, 1.0f};
+		static const velklib::MidiState kRestingControls;
+		velklib::Random random(kSeed);
+		const velklib::VoiceResources resources{engine().getWaveforms(), random, kFullMix};
+		velklib::Voice voice(resources, kRestingControls, single, note.key, note.velocity, note.rate, 0, 0, kFullLevel,
+		                     0);
+		velklib::SectionState state{velklib::Lfo(random)};
 
 		const auto length = static_cast<size_t>(note.seconds * note.rate);
 		const size_t release = note.releaseAfter < 0.0 ? length : static_cast<size_t>(note.releaseAfter * note.rate);

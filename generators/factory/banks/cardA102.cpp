@@ -14,7 +14,7 @@ namespace factory
 		Patch ensemble(const char* name, w::Wave body, w::Wave second, int attack, int release, int spread)
 		{
 			return Patch(name, Pad,
-			             {Src(w::StringAttack, 76, struck(34, 20)).velocity(36),
+			             {Src(w::StringAttack, 76, struck(34, 20)).velocity(28),
 			              Src(body, 86, held(attack, release)).cents(-spread).velocity(0),
 			              Src(second, 84, held(attack + 2, release)).cents(spread).velocity(0),
 			              Src(w::StringLoop, 74, held(attack + 4, release)).velocity(0)});
@@ -25,8 +25,8 @@ namespace factory
 		Patch bowed(const char* name, w::Wave tone, int octave, int attack)
 		{
 			return Patch(name, Lead,
-			             {Src(w::BowedString, 74, adsr(12, 40, 0, 30)).octave(octave).velocity(42, Steep),
-			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(36)})
+			             {Src(w::BowedString, 74, adsr(12, 40, 0, 30)).octave(octave).velocity(37),
+			              Src(tone, 88, held(attack, 36)).octave(octave).velocity(28)})
 			    .vibratoDelay(38)
 			    .pressureVibrato(2);
 		}
@@ -74,15 +74,16 @@ namespace factory
 		bank.add(Family::Plucked, {
 		                              Patch("Str Stab", Pluck,
 		                                    {Src(w::StringAttack, 92, struck(40, 24)),
-		                                     Src(w::String_85, 90, struck(46, 28)).velocity(36)}),
+		                                     Src(w::String_85, 90, struck(46, 28)).velocity(28)}),
 		                              Patch("Pizzicato", Pluck,
-		                                    {Src(w::Pizzicato, 96, struck(44, 26)).velocity(36),
-		                                     Src(w::String_42, 74, struck(36, 24)).velocity(36)}),
+		                                    {Src(w::Pizzicato, 96, struck(44, 26)).velocity(28),
+		                                     Src(w::String_42, 74, struck(36, 24)).velocity(28)}),
 		                              Patch("Pizz Oct", Pluck,
-		                                    {Src(w::Pizzicato, 94, struck(44, 26)).velocity(36),
-		                                     Src(w::String_42, 74, struck(36, 24)).velocity(36),
-		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(36),
-		                                     Src(w::String_43, 70, struck(34, 24)).octave(1).velocity(44, Steep)}),
+		                                    {Src(w::Pizzicato, 94, struck(44, 26)).velocity(28),
+		                                     Src(w::String_42, 74, struck(36, 24)).velocity(28),
+		                                     Src(w::Pizzicato, 84, struck(40, 24)).octave(1).velocity(28),
+		                                     Src(w::String_43, 70, struck(34, 24)).octave(1).velocity(38)})
+		                                  .louder(1),
 		                          });
 		bank.add(Family::Choir, pad("Choir Pad", w::Voice1, w::Voice2, 44, 52, 6));
 		bank.add(

@@ -14,8 +14,8 @@ namespace factory
 		Patch brass(const char* name, w::Wave a, w::Wave b, int attack, int cents, int octaveB = 0)
 		{
 			return Patch(name, Lead,
-			             {Src(a, 88, adsr(attack, 56, 80, 32)).velocity(36).velocityTime(-14).cents(-cents),
-			              Src(b, 86, adsr(attack + 2, 56, 76, 32)).velocity(46, Steep).cents(cents).octave(octaveB)})
+			             {Src(a, 88, adsr(attack, 56, 80, 32)).velocity(28).velocityTime(-14).cents(-cents),
+			              Src(b, 86, adsr(attack + 2, 56, 76, 32)).velocity(39).cents(cents).octave(octaveB)})
 			    .autoBend(-20, 22, 14);
 		}
 
@@ -23,8 +23,8 @@ namespace factory
 		Patch wind(const char* name, w::Wave tone, w::Wave breath, int attack, int octave = 0)
 		{
 			return Patch(name, Lead,
-			             {Src(breath, 72, adsr(0, 34, 10, 20)).octave(octave).velocity(36),
-			              Src(tone, 92, adsr(attack, 56, 86, 30)).octave(octave).velocity(36)})
+			             {Src(breath, 72, adsr(0, 34, 10, 20)).octave(octave).velocity(28),
+			              Src(tone, 92, adsr(attack, 56, 86, 30)).octave(octave).velocity(28)})
 			    .vibratoDelay(40)
 			    .pressureVibrato(2);
 		}
@@ -50,20 +50,20 @@ namespace factory
 		        brass("Stab Brass", w::Brass_147, w::Saw4, 14, 6),
 		        brass("Tuba", w::Brass_80, w::FrenchHorn_77, 26, 3, -1),
 		        Patch("Trumpet", Lead,
-		              {Src(w::Trumpet_228, 82, struck(30, 20)).velocity(36),
-		               Src(w::Trumpet_82, 92, adsr(18, 56, 84, 30)).velocity(36)})
+		              {Src(w::Trumpet_228, 82, struck(30, 20)).velocity(28),
+		               Src(w::Trumpet_82, 92, adsr(18, 56, 84, 30)).velocity(28)})
 		            .autoBend(-20, 20, 20)
 		            .pressureVibrato(2)
-		            .louder(2),
+		            .louder(3),
 		        Patch("Mute Tpt", Lead,
-		              {Src(w::Trumpet_83, 88, adsr(16, 50, 70, 26)).velocity(36),
-		               Src(w::Sin3rd, 72, adsr(14, 50, 60, 26)).octave(1).velocity(44, Steep)})
+		              {Src(w::Trumpet_83, 88, adsr(16, 50, 70, 26)).velocity(28),
+		               Src(w::Sin3rd, 72, adsr(14, 50, 60, 26)).octave(1).velocity(38)})
 		            .vibratoDelay(36),
 		        Patch("Flugelhorn", Lead,
 		              {Src(w::FrenchHorn_76, 90, adsr(26, 58, 84, 32)), Src(w::Trumpet_82, 78, adsr(28, 56, 70, 32))})
 		            .vibratoDelay(42),
 		        Patch("Brass Stab", Pluck,
-		              {Src(w::Brass_147, 92, struck(44, 24)).velocity(36), Src(w::Trumpet_228, 88, struck(36, 22))}),
+		              {Src(w::Brass_147, 92, struck(44, 24)).velocity(28), Src(w::Trumpet_228, 88, struck(36, 22))}),
 		        Patch("Brass Pad", Pad,
 		              {Src(w::Brass_81, 86, held(42, 46)).cents(-6), Src(w::FrenchHorn_76, 84, held(46, 46)).cents(6)}),
 		        Patch("Brass Swel", Lead,
@@ -92,8 +92,8 @@ namespace factory
 		        wind("Recorder", w::Sin2nd, w::PanFluteAttack, 22),
 		        wind("Ocarina", w::Sin1st, w::PanFluteAttack, 24),
 		        Patch("Sax", Lead,
-		              {Src(w::Clarinet_117, 90, adsr(16, 54, 82, 28)).velocity(36),
-		               Src(w::Saw9, 80, adsr(18, 54, 72, 28)).velocity(36)})
+		              {Src(w::Clarinet_117, 90, adsr(16, 54, 82, 28)).velocity(28),
+		               Src(w::Saw9, 80, adsr(18, 54, 72, 28)).velocity(28)})
 		            .autoBend(-20, 18, 20)
 		            .pressureVibrato(2),
 		        Patch("Tenor Sax", Lead,
@@ -106,7 +106,7 @@ namespace factory
 		        Patch("Shakuhachi", Lead,
 		              {Src(w::ShakuhachiAttack, 86, struck(34, 20)), Src(w::ShakuhachiLoop, 90, adsr(24, 54, 82, 34)),
 		               Src(w::Shakuhachi, 86, adsr(24, 54, 82, 34)).keyLevel(40),
-		               Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(36)})
+		               Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(28)})
 		            .autoBend(-20, 30)
 		            .pressureVibrato(2),
 		        Patch("Accordion", Lead,
@@ -129,10 +129,10 @@ namespace factory
 		              {Src(w::WhiteNoiseLoop, 62, adsr(20, 50, 40, 30)), Src(w::Flute, 90, held(26, 34))}),
 		    });
 		const Timbre timbres[] = {
-		    {"Brs", Lead, Family::Brass, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(46, Steep),
-		     Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6).velocity(36)},
-		    {"Horn", Lead, Family::Brass, Src(w::FrenchHorn_41, 88, adsr(30, 56, 84, 34)).velocity(36),
-		     Src(w::Brass_79, 86, adsr(32, 56, 80, 34)).cents(5).velocity(46, Steep)},
+		    {"Brs", Lead, Family::Brass, Src(w::Brass_78, 88, adsr(24, 56, 80, 32)).velocity(39),
+		     Src(w::Brass_80, 86, adsr(26, 56, 76, 32)).cents(6).velocity(28)},
+		    {"Horn", Lead, Family::Brass, Src(w::FrenchHorn_41, 88, adsr(30, 56, 84, 34)).velocity(28),
+		     Src(w::Brass_79, 86, adsr(32, 56, 80, 34)).cents(5).velocity(39)},
 		    {"Reed", Lead, Family::Wind, Src(w::Clarinet_116, 88, adsr(18, 54, 82, 28)),
 		     Src(w::Oboe_118, 84, adsr(20, 54, 78, 28)).cents(4)},
 		};

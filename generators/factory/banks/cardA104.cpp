@@ -15,24 +15,24 @@ namespace factory
 		Patch bass(const char* name, w::Wave body, w::Wave sub, int decay, int sustain = 30)
 		{
 			return Patch(name, Pluck,
-			             {Src(body, 94, adsr(0, decay, sustain, 20)).octave(-1).velocity(42, Steep).noVibrato(),
-			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(36).noVibrato()});
+			             {Src(body, 94, adsr(0, decay, sustain, 20)).octave(-1).velocity(37).noVibrato(),
+			              Src(sub, 82, adsr(0, decay + 4, sustain + 10, 20)).octave(-2).velocity(28).noVibrato()});
 		}
 
 		// A synth bass: two waves, a snappy decay.
 		Patch synthBass(const char* name, w::Wave a, w::Wave b, int decay, int cents)
 		{
 			return Patch(name, Pluck,
-			             {Src(a, 92, adsr(0, decay, 40, 22)).octave(-1).velocity(42, Steep).noVibrato(),
-			              Src(b, 88, adsr(0, decay - 6, 30, 22)).octave(-1).cents(cents).velocity(36).noVibrato()});
+			             {Src(a, 92, adsr(0, decay, 40, 22)).octave(-1).velocity(37).noVibrato(),
+			              Src(b, 88, adsr(0, decay - 6, 30, 22)).octave(-1).cents(cents).velocity(28).noVibrato()});
 		}
 
 		// A lead: wide bend, vibrato from wheel and pressure after a short delay.
 		Patch lead(const char* name, w::Wave a, w::Wave b, int cents, int octaveB = 0)
 		{
 			return Patch(name, Lead,
-			             {Src(a, 90, adsr(8, 54, 86, 28)).velocity(36).cents(-cents),
-			              Src(b, 88, adsr(10, 54, 80, 28)).velocity(36).cents(cents).octave(octaveB)})
+			             {Src(a, 90, adsr(8, 54, 86, 28)).velocity(28).cents(-cents),
+			              Src(b, 88, adsr(10, 54, 80, 28)).velocity(28).cents(cents).octave(octaveB)})
 			    .bendRange(7)
 			    .vibratoDelay(34)
 			    .pressureVibrato(2);
@@ -88,7 +88,7 @@ namespace factory
 		    {
 		        lead("Saw Lead", w::Saw1, w::Saw3, 6),
 		        lead("Sq Lead", w::Square1, w::Square3, 5),
-		        lead("Sync Lead", w::Saw14, w::Saw17, 4),
+		        lead("Sync Lead", w::Saw14, w::Saw17, 4).louder(1),
 		        lead("Solo Synth", w::SynthSolo_74, w::SynthSolo_142, 5).louder(3),
 		        lead("Fat Lead", w::Saw2, w::Saw2, 12, -1),
 		        lead("Whistle", w::Sin1st, w::Sin2nd, 2, 1),
@@ -99,12 +99,12 @@ namespace factory
 		        lead("Voice Lead", w::Voice1, w::Synth2_75, 6),
 		        lead("Digi Lead", w::Synth4_189, w::Synth4_190, 6).louder(3),
 		        Patch("Screamer", Lead,
-		              {Src(w::FuzzMute, 80, struck(30, 18)), Src(w::Saw1, 92, adsr(6, 54, 86, 30)).velocity(36)})
+		              {Src(w::FuzzMute, 80, struck(30, 18)), Src(w::Saw1, 92, adsr(6, 54, 86, 30)).velocity(28)})
 		            .bendRange(12)
 		            .autoBend(20, 20, 20),
 		        Patch("Guitar Ld", Lead,
-		              {Src(w::StratGuitar, 86, struck(40, 24)).velocity(36),
-		               Src(w::Strat_102, 90, adsr(4, 56, 70, 28)).velocity(36)})
+		              {Src(w::StratGuitar, 86, struck(40, 24)).velocity(28),
+		               Src(w::Strat_102, 90, adsr(4, 56, 70, 28)).velocity(28)})
 		            .bendRange(12)
 		            .vibratoDelay(40)
 		            .pressureVibrato(3),
@@ -128,7 +128,7 @@ namespace factory
 		              {Src(w::PanFluteAttack, 80, struck(30, 20)), Src(w::Square4, 90, adsr(10, 54, 84, 30))})
 		            .vibratoDelay(40),
 		        Patch("Brass Lead", Lead,
-		              {Src(w::Brass_147, 90, adsr(18, 54, 84, 28)).velocity(36),
+		              {Src(w::Brass_147, 90, adsr(18, 54, 84, 28)).velocity(28),
 		               Src(w::Saw4, 84, adsr(20, 54, 80, 28)).cents(6)})
 		            .autoBend(-20, 22, 16),
 		        Patch("Oct Lead", Lead,

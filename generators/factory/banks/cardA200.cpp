@@ -15,10 +15,9 @@ namespace factory
 		// bring out.
 		Patch mallet(const char* name, w::Wave bar, w::Wave overtone, int decay, Interval overtoneInterval)
 		{
-			return Patch(
-			    name, Pluck,
-			    {Src(bar, 94, struck(decay, decay - 14)).velocity(36).keyTime(-10),
-			     Src(overtone, 78, struck(decay - 12, decay - 20)).above(overtoneInterval).velocity(44, Steep)});
+			return Patch(name, Pluck,
+			             {Src(bar, 94, struck(decay, decay - 14)).velocity(28).keyTime(-10),
+			              Src(overtone, 78, struck(decay - 12, decay - 20)).above(overtoneInterval).velocity(38)});
 		}
 
 		constexpr Interval kTwoOctaves{24, 0}, kOctave{12, 0}, kTwelfth{19, 0}, kFifth{7, 0};
@@ -29,8 +28,8 @@ namespace factory
 		{
 			return Patch(name, Pluck,
 			             {Src(w::Sin1st, 100, struck(decay, decay - 6)).noVibrato(),
-			              Src(w::Sin1st, 96, struck(decay, decay - 6)).above(partial).velocity(36),
-			              Src(hum, 82, struck(decay + 6, decay)).velocity(36),
+			              Src(w::Sin1st, 96, struck(decay, decay - 6)).above(partial).velocity(28),
+			              Src(hum, 82, struck(decay + 6, decay)).velocity(28),
 			              Src(w::Sin1st, 74, struck(decay + 8, decay)).octave(-1)})
 			    .ringMod12();
 		}
@@ -40,9 +39,9 @@ namespace factory
 		Patch bell(const char* name, w::Wave tone, int decay, int hum)
 		{
 			return Patch(name, Pluck,
-			             {Src(tone, 94, struck(decay, decay - 10)).velocity(36),
-			              Src(w::Sin1st, 82, struck(decay - 6, decay - 12)).above(kBarPartial).velocity(42, Steep),
-			              Src(w::Sin1st, 72, struck(decay - 14, decay - 16)).above(kHighBarPartial).velocity(46, Steep),
+			             {Src(tone, 94, struck(decay, decay - 10)).velocity(28),
+			              Src(w::Sin1st, 82, struck(decay - 6, decay - 12)).above(kBarPartial).velocity(37),
+			              Src(w::Sin1st, 72, struck(decay - 14, decay - 16)).above(kHighBarPartial).velocity(39),
 			              Src(w::Sin1st, hum, struck(decay + 6, decay)).octave(-1)});
 		}
 	}
@@ -73,7 +72,7 @@ namespace factory
 		        bell("Bell", w::Bell, 66, 66),
 		        Patch("Chimes", Pluck,
 		              {Src(w::TubeBell_171, 92, struck(66, 56)),
-		               Src(w::Sin1st, 80, struck(60, 52)).above(kBarPartial).velocity(42, Steep)}),
+		               Src(w::Sin1st, 80, struck(60, 52)).above(kBarPartial).velocity(37)}),
 		        Patch("Temple Bel", Pluck,
 		              {Src(w::OrientalBell_121, 94, struck(70, 60)),
 		               Src(w::OrientalBell_122, 84, struck(64, 56)).above(kBellTierce)}),
@@ -88,7 +87,7 @@ namespace factory
 		              {Src(w::Sin4th, 88, struck(60, 52)).octave(1), Src(w::Glocken_164, 88, struck(56, 48)).cents(8),
 		               Src(w::Sin1st, 72, struck(50, 44)).octave(1).above(kHighBarPartial),
 		               Src(w::Bell, 80, struck(62, 52))}),
-		        Patch("Vibe Trem", Pluck, {lowSine(-18), Src(w::Vibe_51, 94, struck(60, 46)).velocity(36)})
+		        Patch("Vibe Trem", Pluck, {lowSine(-18), Src(w::Vibe_51, 94, struck(60, 46)).velocity(28)})
 		            .ringMod12(true),
 		        Patch("Mallet Pad", Pad, {Src(w::Vibe_99, 90, struck(58, 46)), Src(w::MelloPad, 82, held(46, 52))}),
 		        Patch("Bell Pad", Pad,
@@ -102,10 +101,10 @@ namespace factory
 		        ringBell("Bowl", {14, -30}, 74, w::OrientalBell_121),
 		    });
 		const Timbre timbres[] = {
-		    {"Vibe", Pluck, Family::Struck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(36),
-		     Src(w::Vibe_159, 82, struck(50, 40)).octave(1).velocity(42, Steep)},
+		    {"Vibe", Pluck, Family::Struck, Src(w::Vibe_51, 94, struck(58, 44)).velocity(28),
+		     Src(w::Vibe_159, 82, struck(50, 40)).octave(1).velocity(37)},
 		    {"Mrmba", Pluck, Family::Struck, Src(w::Marimba_69, 94, struck(44, 34)),
-		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(42, Steep)},
+		     Src(w::Marimba_69, 84, struck(40, 30)).octave(1).velocity(37)},
 		    {"Bells", Pluck, Family::Struck, Src(w::TubeBell_169, 92, struck(64, 54)),
 		     Src(w::Sin1st, 80, struck(60, 52)).above(kBarPartial), -2},
 		    {"Glass", Pluck, Family::Struck, Src(w::Glocken_164, 92, struck(56, 46)),

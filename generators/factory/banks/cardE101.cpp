@@ -14,8 +14,8 @@ namespace factory
 		Patch drum(const char* name, w::Wave hit, int pitch, w::Wave body, int bodyPitch, int decay)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 96, struck(decay, decay - 6)).fixed(pitch).velocity(36),
-			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(40)});
+			             {Src(hit, 96, struck(decay, decay - 6)).fixed(pitch).velocity(28),
+			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(30)});
 		}
 
 		// A cymbal or hi-hat: the sample as it was recorded, its brightness untouched, with a body
@@ -23,24 +23,24 @@ namespace factory
 		Patch metal(const char* name, w::Wave hit, w::Wave body, int bodyPitch, int decay)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 96, struck(decay, decay - 6)).asRecorded().velocity(36),
-			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(40)});
+			             {Src(hit, 96, struck(decay, decay - 6)).asRecorded().velocity(28),
+			              Src(body, 80, struck(decay - 10, decay - 14)).fixed(bodyPitch).velocity(30)});
 		}
 
 		// A hit played backwards: it swells in over 0.4 s and stops.
 		Patch reversed(const char* name, w::Wave hit, int pitch, w::Wave body, int bodyPitch)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 96, adsr(45, 18, 0, 16)).fixed(pitch).velocity(36),
-			              Src(body, 80, adsr(44, 18, 0, 16)).fixed(bodyPitch).velocity(40)});
+			             {Src(hit, 96, adsr(45, 18, 0, 16)).fixed(pitch).velocity(28),
+			              Src(body, 80, adsr(44, 18, 0, 16)).fixed(bodyPitch).velocity(30)});
 		}
 
 		// A tuned drum: the sample follows the keys, so toms and timpani can be played.
 		Patch tuned(const char* name, w::Wave hit, w::Wave body, int decay)
 		{
 			return Patch(name, Hit,
-			             {Src(hit, 94, struck(decay, decay - 6)).velocity(36).noVibrato(),
-			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(36).noVibrato()});
+			             {Src(hit, 94, struck(decay, decay - 6)).velocity(28).noVibrato(),
+			              Src(body, 82, struck(decay - 8, decay - 12)).octave(-1).velocity(28).noVibrato()});
 		}
 	}
 
@@ -60,15 +60,15 @@ namespace factory
 		                           // The stick's ping: two sines a tierce apart ring-modulated, over the cymbal's wash.
 		                           Patch("Ride", Hit,
 		                                 {Src(w::Sin1st, 100, struck(40, 34)).fixed(84),
-		                                  Src(w::Sin1st, 92, struck(40, 34)).fixed(84).above(kBellTierce).velocity(36),
-		                                  Src(w::Ride, 96, struck(56, 50)).asRecorded().velocity(36),
+		                                  Src(w::Sin1st, 92, struck(40, 34)).fixed(84).above(kBellTierce).velocity(28),
+		                                  Src(w::Ride, 96, struck(56, 50)).asRecorded().velocity(28),
 		                                  Src(w::CrashAlt, 60, struck(60, 54)).fixed(64)})
 		                               .ringMod12(true),
 		                           metal("Splash", w::CrashAlt, w::WhiteNoise, 88, 40),
 		                           drum("Ac Tom", w::AcTom, 62, w::Sin1st, 40, 42),
 		                           drum("Low Tom", w::AcTom, 54, w::Sin1st, 33, 46),
 		                           drum("E Tom", w::ETom_70, 60, w::ETom_126, 48, 44),
-		                           drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30).louder(2),
+		                           drum("Clap", w::ESnare, 72, w::WhiteNoise, 70, 30).louder(3),
 		                           reversed("Rev Snare", w::AcSnareLoop, 66, w::WhiteNoiseLoop, 76),
 		                           reversed("Rev Tom", w::ETom_126, 52, w::Sin1st, 40),
 		                           drum("Snare Roll", w::AcSnareLoop, 66, w::WhiteNoiseLoop, C4, 48),
@@ -81,7 +81,7 @@ namespace factory
 		                                  Src(w::AcSnare, 92, struck(28, 24)).fixed(66).keyLevel(50)})
 		                               .keyCurve(4),
 		                           Patch("Shaker", Hit,
-		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(36),
+		                                 {Src(w::WhiteNoiseLoop, 90, struck(28, 20)).fixed(84).velocity(28),
 		                                  Src(w::HHat, 80, struck(24, 18)).asRecorded()}),
 		                       });
 		bank.add(
@@ -154,8 +154,8 @@ namespace factory
 		            .ringMod12(),
 		    });
 		const Timbre timbres[] = {
-		    {"Tom", Hit, Family::Drum, Src(w::AcTom, 92, struck(44, 38)).velocity(36),
-		     Src(w::ETom_126, 86, struck(42, 36)).semitones(-3).velocity(36)},
+		    {"Tom", Hit, Family::Drum, Src(w::AcTom, 92, struck(44, 38)).velocity(28),
+		     Src(w::ETom_126, 86, struck(42, 36)).semitones(-3).velocity(28)},
 		    {"Noise", Pad, Family::Effect, Src(w::WhiteNoiseLoop, 86, held(34, 50)), Src(w::Saw13, 70, held(40, 50))},
 		    {"Zap", Hit, Family::Effect, Src(w::Sin1st, 94, struck(34, 20)).octave(1).noVibrato(),
 		     Src(w::Square3, 82, struck(30, 20)).octave(1), -3},

@@ -14,8 +14,8 @@ namespace factory
 		Patch lute(const char* name, w::Wave string, w::Wave body, int decay, int buzzCents)
 		{
 			return Patch(name, Pluck,
-			             {Src(string, 94, struck(decay, decay - 10)).velocity(36).keyTime(-10),
-			              Src(body, 86, struck(decay + 4, decay - 8)).octave(1).cents(buzzCents).velocity(44, Steep)})
+			             {Src(string, 94, struck(decay, decay - 10)).velocity(28).keyTime(-10),
+			              Src(body, 86, struck(decay + 4, decay - 8)).octave(1).cents(buzzCents).velocity(38)})
 			    .bendRange(4);
 		}
 
@@ -25,10 +25,10 @@ namespace factory
 		Patch bamboo(const char* name, w::Wave chiff, w::Wave tone, int octave, int bendTime)
 		{
 			return Patch(name, Lead,
-			             {Src(chiff, 80, struck(32, 20)).octave(octave).velocity(36),
-			              Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave).velocity(36),
+			             {Src(chiff, 80, struck(32, 20)).octave(octave).velocity(28),
+			              Src(tone, 92, adsr(24, 56, 84, 34)).octave(octave).velocity(28),
 			              Src(w::Flute, 86, adsr(24, 56, 84, 34)).octave(octave).keyLevel(40),
-			              Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(36)})
+			              Src(w::WhiteNoiseLoop, 50, adsr(20, 50, 30, 30)).velocity(28)})
 			    .autoBend(-20, bendTime)
 			    .pressureVibrato(2);
 		}
@@ -59,7 +59,7 @@ namespace factory
 		             lute("Cimbalom", w::Harpsichord_158, w::Harp_174, 56, 7),
 		             lute("Pipa", w::Koto_175, w::AGuitar_52, 46, 10),
 		             Patch("Kora", Pluck,
-		                   {Src(w::Harp_200, 94, struck(54, 44)).velocity(36),
+		                   {Src(w::Harp_200, 94, struck(54, 44)).velocity(28),
 		                    Src(w::Kalimba_179, 80, struck(46, 40)).octave(1)}),
 		             Patch("Gu Zheng", Pluck,
 		                   {Src(w::Koto_201, 94, struck(58, 44)), Src(w::Harp_68, 82, struck(56, 44)).cents(6)})
@@ -102,7 +102,7 @@ namespace factory
 		                                   {Src(w::LogDrum_127, 92, struck(36, 28)).octave(1),
 		                                    Src(w::LogDrum_127, 84, struck(36, 28)).octave(1).delay(30)}),
 		                             Patch("Kalimba", Pluck,
-		                                   {Src(w::Kalimba_178, 94, struck(40, 30)).velocity(36),
+		                                   {Src(w::Kalimba_178, 94, struck(40, 30)).velocity(28),
 		                                    Src(w::Kalimba_180, 80, struck(36, 26)).octave(1)}),
 		                             Patch("Steel Band", Pluck,
 		                                   {Src(w::SteelDrum_129, 94, struck(48, 36)),
@@ -116,7 +116,7 @@ namespace factory
 		    Family::Drum,
 		    {
 		        Patch("Tabla", Hit,
-		              {Src(w::LogDrum_127, 94, struck(38, 30)).velocity(36).noVibrato(),
+		              {Src(w::LogDrum_127, 94, struck(38, 30)).velocity(28).noVibrato(),
 		               Src(w::ETom_126, 84, struck(32, 28)).octave(1).noVibrato()})
 		            .autoBend(20, 14),
 		        Patch(
@@ -136,7 +136,7 @@ namespace factory
 		    Family::Strings,
 		    {
 		        Patch("Erhu", Lead,
-		              {Src(w::BowedString, 86, adsr(12, 40, 0, 30)).velocity(36), Src(w::Violin, 90, held(32, 36))})
+		              {Src(w::BowedString, 86, adsr(12, 40, 0, 30)).velocity(28), Src(w::Violin, 90, held(32, 36))})
 		            .solo()
 		            .autoBend(-20, 30)
 		            .vibratoDelay(30)
@@ -148,9 +148,9 @@ namespace factory
 		    });
 		const Timbre timbres[] = {
 		    {"Koto", Pluck, Family::Plucked, Src(w::Koto_124, 94, struck(54, 44)),
-		     Src(w::Koto_175, 82, struck(50, 40)).cents(6).velocity(46, Steep)},
+		     Src(w::Koto_175, 82, struck(50, 40)).cents(6).velocity(39)},
 		    {"Sitar", Pluck, Family::Plucked, Src(w::Sitar_125, 94, struck(60, 48)),
-		     Src(w::Sitar_202, 82, struck(58, 46)).cents(-8).velocity(46, Steep)},
+		     Src(w::Sitar_202, 82, struck(58, 46)).cents(-8).velocity(39)},
 		    {"Steel", Pluck, Family::Struck, Src(w::SteelDrum_129, 94, struck(48, 36)),
 		     Src(w::SteelDrum_130, 82, struck(44, 34)).octave(1), -2},
 		};

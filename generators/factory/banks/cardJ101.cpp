@@ -110,7 +110,7 @@ namespace factory
 		        stack("Saw Stab", w::Saw3, 12, struck(44, 26), Pluck),
 		        stack("Sq Stab", w::Square3, 10, struck(40, 24), Pluck),
 		        Patch("Arp Pluck", Pluck,
-		              {Src(w::Saw3, 92, struck(36, 30)).velocity(36), Src(w::Square2, 86, struck(32, 28)).octave(1),
+		              {Src(w::Saw3, 92, struck(36, 30)).velocity(28), Src(w::Square2, 86, struck(32, 28)).octave(1),
 		               Src(w::Saw3, 80, struck(36, 30)).delay(44).cents(6),
 		               Src(w::Square2, 74, struck(32, 28)).octave(1).delay(50)}),
 		        Patch("Blip", Pluck,

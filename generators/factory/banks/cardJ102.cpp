@@ -13,13 +13,9 @@ namespace factory
 		// A guitar: the sampled pick into a ringing body; high strings die faster.
 		Patch guitar(const char* name, w::Wave pick, w::Wave body, int decay, int cents = 4)
 		{
-			return Patch(
-			           name, Pluck,
-			           {Src(pick, 90, struck(40, 24)).velocity(36).octave(-1), Src(body, 90, struck(decay, decay - 16))
-			                                                                       .velocity(46, Steep)
-			                                                                       .keyTime(-12)
-			                                                                       .octave(-1)
-			                                                                       .cents(cents)})
+			return Patch(name, Pluck,
+			             {Src(pick, 90, struck(40, 24)).velocity(28).octave(-1),
+			              Src(body, 90, struck(decay, decay - 16)).velocity(39).keyTime(-12).octave(-1).cents(cents)})
 			    .bendRange(5)
 			    .poly2();
 		}
@@ -28,8 +24,8 @@ namespace factory
 		Patch electric(const char* name, w::Wave pick, w::Wave body, int sustain, int bend)
 		{
 			return Patch(name, Pluck,
-			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(44, Steep),
-			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(36)})
+			             {Src(pick, 88, struck(40, 22)).octave(-1).velocity(38),
+			              Src(body, 92, adsr(0, 60, sustain, 30)).octave(-1).velocity(28)})
 			    .bendRange(bend)
 			    .vibratoDelay(44)
 			    .pressureVibrato(3);
@@ -50,8 +46,8 @@ namespace factory
 		        guitar("Gtr Loop", w::FGuitarLoop, w::FGuitar_53, 56).louder(5),
 		        // A guitar chord played backwards: it swells in over 0.4 s and stops.
 		        Patch("Rev Guitar", Pluck,
-		              {Src(w::FGuitar_54, 90, adsr(45, 18, 0, 16)).octave(-1).velocity(36),
-		               Src(w::AGuitar_100, 84, adsr(44, 18, 0, 16)).octave(-1).velocity(46, Steep)})
+		              {Src(w::FGuitar_54, 90, adsr(45, 18, 0, 16)).octave(-1).velocity(28),
+		               Src(w::AGuitar_100, 84, adsr(44, 18, 0, 16)).octave(-1).velocity(39)})
 		            .bendRange(5),
 		        guitar("Jazz Gtr", w::StratGuitar, w::AGuitar_52, 54, 2).louder(1),
 		        guitar("Harmonics", w::GuitarHarmo, w::Sin2nd, 60, 0),
@@ -94,11 +90,11 @@ namespace factory
 		            .vibratoDelay(50),
 		        Patch(
 		            "Harp", Pluck,
-		            {Src(w::Harp_68, 94, struck(62, 52)).velocity(36), Src(w::Harp_174, 80, struck(58, 50)).octave(1)})
+		            {Src(w::Harp_68, 94, struck(62, 52)).velocity(28), Src(w::Harp_174, 80, struck(58, 50)).octave(1)})
 		            .louder(-2),
 		        Patch("Concert Hp", Pluck,
-		              {Src(w::Harp_200, 94, struck(64, 56)).velocity(36),
-		               Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(36)})
+		              {Src(w::Harp_200, 94, struck(64, 56)).velocity(28),
+		               Src(w::Harp_68, 84, struck(62, 54)).cents(5).velocity(28)})
 		            .louder(-3),
 		        Patch(
 		            "Harp Gliss", Pluck,
@@ -132,7 +128,7 @@ namespace factory
 		         {
 		             Patch("Bass Gtr", Pluck,
 		                   {Src(w::PullBass_219, 94, adsr(0, 52, 30, 20)).octave(-1).noVibrato(),
-		                    Src(w::PickBass_58, 86, adsr(0, 50, 30, 20)).octave(-2).noVibrato().velocity(42, Steep)}),
+		                    Src(w::PickBass_58, 86, adsr(0, 50, 30, 20)).octave(-2).noVibrato().velocity(37)}),
 		             Patch("Fretless", Pluck,
 		                   {Src(w::Fretless_61, 94, adsr(0, 58, 50, 22)).octave(-1),
 		                    Src(w::Fretless_111, 84, adsr(0, 60, 50, 22)).octave(-2)})
@@ -143,10 +139,10 @@ namespace factory
 		               {Src(w::FGuitarLoop, 86, held(40, 50)), Src(w::StringPad, 84, held(44, 52)).cents(6)}));
 		const Timbre timbres[] = {
 		    {"Nylon", Pluck, Family::Plucked, Src(w::AGuitar_216, 90, struck(40, 24)).octave(-1),
-		     Src(w::AGuitar_52, 90, struck(58, 42)).octave(-1).velocity(46, Steep)},
+		     Src(w::AGuitar_52, 90, struck(58, 42)).octave(-1).velocity(39)},
 		    {"Steel", Pluck, Family::Plucked, Src(w::FGuitar_217, 90, struck(40, 24)).octave(-1),
-		     Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1).velocity(46, Steep)},
-		    {"Elec", Pluck, Family::Plucked, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1).velocity(46, Steep),
+		     Src(w::FGuitar_53, 90, struck(60, 44)).octave(-1).velocity(39)},
+		    {"Elec", Pluck, Family::Plucked, Src(w::StratGuitar, 88, struck(40, 22)).octave(-1).velocity(39),
 		     Src(w::Strat_102, 92, adsr(0, 60, 40, 30)).octave(-1)},
 		};
 		for (const Timbre& timbre : timbres)
