@@ -47,11 +47,19 @@ namespace factory
 
 		int hardTime(const velklib::SingleSource& source) { return source.envSustain > 0 ? -8 : -20; }
 
-		// A hard strike's ring dies sooner.
-		int hardDecay(const velklib::SingleSource& source)
+		// A long ring dies sooner when struck hard; a short one (a clavinet's) keeps its length, or
+		// hard notes would sound softer than firm ones. Every ringing source of a timbre with a long
+		// ring shortens alike, so that their balance (and what the top keys fade) holds.
+		bool ringsLong(const velklib::SingleSource& source)
+		{
+			constexpr int kLongRing = 44; // a steel drum's ring
+			return source.envSustain == 0 && source.envDecay >= kLongRing;
+		}
+
+		int hardDecay(const velklib::SingleSource& source, bool longRing)
 		{
 			constexpr int kSooner = 10;
-			return source.envSustain > 0 ? source.envDecay : source.envDecay - kSooner;
+			return longRing && source.envSustain == 0 ? source.envDecay - kSooner : source.envDecay;
 		}
 
 		// Slow at first and fast towards the top of the keyboard (shown 2): the key scaling curve of
@@ -452,11 +460,14 @@ namespace factory
 				b.bends();
 				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 55, 10);
 			case Treatment::Hard:
-				a.velocity(38).velocityTime(hardTime(sa)).attack(hardAttack(sa)).decay(hardDecay(sa));
-				b.velocity(42).velocityTime(hardTime(sb)).attack(hardAttack(sb)).decay(hardDecay(sb));
+			{
+				const bool longRing = ringsLong(sa) || ringsLong(sb);
+				a.velocity(38).velocityTime(hardTime(sa)).attack(hardAttack(sa)).decay(hardDecay(sa, longRing));
+				b.velocity(42).velocityTime(hardTime(sb)).attack(hardAttack(sb)).decay(hardDecay(sb, longRing));
 				if (sb.keyTrack)
 					b.octave(1);
 				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
+			}
 			case Treatment::Mono:
 				// A partner at or above the lead drops an octave, and sounds heavier.
 				a.bends();

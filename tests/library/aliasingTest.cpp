@@ -15,8 +15,8 @@ using namespace library;
 // for every source; this measures what the engine plays).
 TEST(LibraryAliasing, NoSingleAliasesUpToTheTopKey)
 {
-	constexpr double kLimit = -40.0; // dB
-	constexpr uint8_t kKeys[] = {90, 99, 108};
+	constexpr double kLimit = -40.0;                // dB
+	constexpr uint8_t kKeys[] = {90, 99, 107, 108}; // 107: B7
 	constexpr uint8_t kVelocity = 127;
 	for (const uint8_t key : kKeys)
 	{
