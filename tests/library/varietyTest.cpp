@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -133,7 +134,8 @@ TEST(LibraryVariety, StringsPadsAndChoirsSwellIn)
 // Bells ring with inharmonic partials, reverse sounds swell in.
 TEST(LibraryVariety, NamesPromiseWhatPlays)
 {
-	int bells = 0, harmonicBells = 0, metals = 0;
+	int bells = 0, harmonicBells = 0, metals = 0, reversed = 0;
+	double quickestSwell = HUGE_VAL;
 	for (const FactorySingle& single : factorySingles())
 	{
 		const std::vector<float> samples = play(*single.preset, heldNote(1.0));
@@ -148,9 +150,13 @@ TEST(LibraryVariety, NamesPromiseWhatPlays)
 			++metals;
 		if (single.name.rfind("Rev ", 0) == 0)
 		{
-			EXPECT_GT(riseTime(samples, kEngineRate), 0.1) << single.display << " does not swell";
+			const double rise = riseTime(samples, kEngineRate);
+			++reversed;
+			quickestSwell = std::min(quickestSwell, rise);
+			EXPECT_GT(rise, 0.1) << single.display << " does not swell";
 		}
 	}
-	std::printf("%d of %d bell-named singles are harmonic; %d struck singles are inharmonic\n", harmonicBells, bells,
-	            metals);
+	std::printf("%d of %d bell-named singles are harmonic; %d struck singles are inharmonic; %d reverse sounds reach "
+	            "full level after %.0f ms at the soonest\n",
+	            harmonicBells, bells, metals, reversed, 1000.0 * quickestSwell);
 }
