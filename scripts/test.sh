@@ -2,8 +2,9 @@
 # Checks the source format, then builds and runs every test: the unit tests (release build), the editor's display
 # tests under a virtual X server (Xvfb), the VST3 and VST 2.4 plug-ins in the real Ardour host, the VST 2.4 editor in
 # MusE, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (the plug-ins' validation runs among
-# them), a bounded run of every fuzz target, the two-thread stress test under ThreadSanitizer, and a build of the
-# library from a parent CMake project.
+# them; the measurements of the whole factory library, labelled "library", only in the release build), a bounded run
+# of every fuzz target, the two-thread stress test under ThreadSanitizer, and a build of the library from a parent
+# CMake project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -44,7 +45,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DVELKORA_SANITIZERS=address,undefined -DVELKORA_BUILD_FUZZERS=ON
 cmake --build build-sanitize
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
-ctest --test-dir build-sanitize --output-on-failure
+ctest --test-dir build-sanitize --output-on-failure --label-exclude library
 display_tests build-sanitize
 
 step "fuzz targets, ${fuzz_seconds} s each"

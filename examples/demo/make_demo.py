@@ -10,7 +10,7 @@ named as the instrument shows them:
   bars  9-14  Rock Band (internal multi IC-8): slap bass, rotary organ chords, a lead guitar
               with pitch bend and wheel vibrato, brass stabs, kick, snare and hi-hat
   bars 15-16  Timpani (internal single iB-5, from the percussion card E1-01): a roll
-  bars 17-19  Str Swell (single EB-8 of the strings card A1-02): chords that swell with pressure
+  bars 17-19  Str Swell (single EB-5 of the strings card A1-02): chords that swell with pressure
   bars 20-22  Pad|Bells (internal multi IB-1): a pad below C5, a bell tune above, the end
 
 A program change with a bank select reads the bank list of the current play mode, so a
@@ -39,6 +39,7 @@ BAR = 4 * BEAT
 MULTI = 64
 CARD_A102 = 2  # bank select LSB of the strings card
 TIMPANI = 44
+STR_SWELL = 12
 
 # Channel numbers as the multis use them (MIDI channel 1 is 0).
 KEYS, ORGAN, LEAD, BRASS, DRUMS = 0, 1, 2, 3, 9
@@ -239,7 +240,7 @@ def midi_file():
         (4, MULTI + 0, None, 115, lambda: bass_and_piano(keys)),
         (8, MULTI + 23, None, 127, lambda: rock_band(bass, organ, lead, brass, drums)),
         (14, TIMPANI, None, 96, lambda: timpani_roll(keys)),
-        (16, 15, CARD_A102, 52, lambda: string_swells(keys)),
+        (16, STR_SWELL, CARD_A102, 52, lambda: string_swells(keys)),
         (19, MULTI + 8, None, 48, lambda: pad_and_bells(keys)),
     ]
     for bar, program, bank, volume, play in scenes:

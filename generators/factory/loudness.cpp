@@ -10,15 +10,9 @@ namespace factory
 	namespace
 	{
 		constexpr float kMultiPeak = 0.28f;
-
-		// The highest volume 0..99 at which `peak` x volumeGain(volume) stays at or below `target`.
-		int highestVolume(float peak, float target)
-		{
-			int volume = 99;
-			while (volume > 0 && peak * volumeGain(volume) > target)
-				--volume;
-			return volume;
-		}
+		// Two keys of every channel (two drums of a kit, a bass note under a chord) together
+		// peak at most 3 dB above one: half of full scale.
+		constexpr float kMultiCeiling = 0.35f;
 	}
 
 	float peakTarget(Loudness loudness)
@@ -40,6 +34,14 @@ namespace factory
 		for (int i = 0; i < std::abs(dB); ++i)
 			gain = dB > 0 ? gain * kOneDecibel : gain / kOneDecibel;
 		return gain;
+	}
+
+	int highestVolume(float peak, float target)
+	{
+		int volume = 99;
+		while (volume > 0 && peak * volumeGain(volume) > target)
+			--volume;
+		return volume;
 	}
 
 	float levelGain(int envLevel) { return velklib::envLevel(static_cast<uint8_t>(std::clamp(envLevel, 0, 100))); }
@@ -75,11 +77,8 @@ namespace factory
 		return highestVolume(levelSum, target);
 	}
 
-	int balancedMultiVolume(const std::vector<float>& partPeaks)
+	int balancedMultiVolume(float together, float loudestPart)
 	{
-		float squares = 0.0f;
-		for (const float peak : partPeaks)
-			squares += peak * peak;
-		return highestVolume(std::sqrt(squares), kMultiPeak);
+		return highestVolume(together, std::clamp(loudestPart, kMultiPeak, kMultiCeiling));
 	}
 }

@@ -3,15 +3,14 @@
 #include "velklib/velkpreset.h"
 
 #include <cstdint>
-#include <vector>
 
 // Level balancing of the factory library. The engine sounds each source at
 // (wave) x levelGain(envLevel) x envelope, and the voice at that sum x volumeGain(volume);
 // the wave ROM's waveforms are near full scale. Every single is given the highest
 // volume at which the sum of its sources' level gains stays below the peak its kind
 // of sound may reach, so sounds of one kind play equally loud and none clips. A multi
-// gets the highest volume at which its parts, all sounding at once, stay below the
-// multi's peak.
+// gets the highest volume at which its parts that sound at once stay below the multi's
+// peak.
 namespace factory
 {
 	enum class Loudness
@@ -36,12 +35,16 @@ namespace factory
 	// at `sectionLevel` (0..100), which scales the sources' raw levels as the engine does.
 	float levelSum(const velklib::SinglePreset& single, int sectionLevel = 100);
 
+	// The highest volume 0..99 at which `peak` x volumeGain(volume) stays at or below `target`.
+	int highestVolume(float peak, float target);
+
 	// The highest volume 0..99 at which levelSum x volumeGain(volume) stays at or below the
 	// target of `loudness`; -1 when even volume 99 reaches less than half of it.
 	int balancedVolume(float levelSum, Loudness loudness);
 
-	// The highest multi volume 0..99 at which parts of these peaks, sounding together, stay
-	// at the multi's peak. Different sounds rarely peak at the same instant: their peaks add
-	// up as the root of their summed squares.
-	int balancedMultiVolume(const std::vector<float>& partPeaks);
+	// The highest multi volume 0..99 at which parts that sound together with the peak `together`
+	// stay at the multi's peak, or at `loudestPart`, the peak of the loudest part on its own,
+	// if that is higher (a multi plays its parts no softer than their singles play alone), but
+	// no higher than the peak at which two keys of every channel stay clear of clipping.
+	int balancedMultiVolume(float together, float loudestPart);
 }

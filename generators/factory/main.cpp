@@ -97,26 +97,11 @@ int main(int argc, char** argv)
 	const std::filesystem::path dir = argv[1];
 	std::filesystem::create_directories(dir);
 
-	struct Card
+	for (const factory::NamedBank& named : factory::library())
 	{
-		const char* name;
-		factory::Bank (*make)();
-	};
-	const Card cards[] = {
-	    {"VELKINT", factory::velkInternal}, {"A101", factory::cardA101}, {"A102", factory::cardA102},
-	    {"A103", factory::cardA103},        {"A104", factory::cardA104}, {"A105", factory::cardA105},
-	    {"A200", factory::cardA200},        {"E101", factory::cardE101}, {"E102", factory::cardE102},
-	    {"J101", factory::cardJ101},        {"J102", factory::cardJ102}, {"J103", factory::cardJ103},
-	};
-	for (const Card& card : cards)
-	{
-		const factory::Bank bank = card.make();
-		bank.checkComplete(card.name);
-		writeFile(dir / (std::string(card.name) + ".syx"), cardDumps(bank));
+		const bool sisterModule = named.bank.multis().empty();
+		writeFile(dir / (std::string(named.name) + ".syx"),
+		          sisterModule ? tesmoDumps(named.bank) : cardDumps(named.bank));
 	}
-
-	const factory::Bank tesmo = factory::tesmoModule();
-	tesmo.checkComplete("Tesmo");
-	writeFile(dir / "Tesmo.syx", tesmoDumps(tesmo));
 	return 0;
 }

@@ -1,6 +1,9 @@
 #include "patchKit.h"
 
+#include "aliasGuard.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +16,8 @@ namespace factory
 		constexpr int kCentre = 50;
 		constexpr int kConcertCoarse = 84;   // coarse value at which a source plays the struck key
 		constexpr int kFixedCoarseBase = 24; // without key tracking the pitch is coarse - 24
-		constexpr int kHeldVelocityDepth = 8;
-		constexpr int kStruckVelocityDepth = 26;
+		constexpr int kHeldVelocityDepth = 0;
+		constexpr int kStruckVelocityDepth = 28;
 		constexpr int kDefaultLfoSpeed = 24; // about 5.4 Hz
 		constexpr int kDefaultBendRange = 2;
 		constexpr int kMultiSectionOff = 1;
@@ -25,14 +28,74 @@ namespace factory
 
 		int centred(int depth) { return std::clamp(kCentre + depth, 0, 100); }
 
-		// A sustained source swells in; a struck one only loses its click, or it would lose the
-		// strike itself.
+		// A sustained source swells in slowly; a struck one loses its strike, as under a soft mallet.
 		int softAttack(const velklib::SingleSource& source)
 		{
-			constexpr int kSwell = 28;
-			constexpr int kNoClick = 16; // 16 ms
-			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 10
-			                             : std::max(source.envAttack, kNoClick);
+			constexpr int kSwell = 34;
+			constexpr int kSoftMallet = 24; // 50 ms
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) + 20
+			                             : std::max(source.envAttack, kSoftMallet);
+		}
+
+		// A struck source strikes at once, and hard notes sooner still; a sustained one still swells,
+		// a little sooner on hard notes.
+		int hardAttack(const velklib::SingleSource& source)
+		{
+			constexpr int kSwell = 44; // 0.46 s
+			return source.envSustain > 0 ? std::max(source.envAttack, kSwell) : source.envAttack / 2;
+		}
+
+		int hardTime(const velklib::SingleSource& source) { return source.envSustain > 0 ? -8 : -20; }
+
+		// A long ring dies sooner when struck hard; a short one (a clavinet's) keeps its length, or
+		// hard notes would sound softer than firm ones. Every ringing source of a timbre with a long
+		// ring shortens alike, so that their balance (and what the top keys fade) holds.
+		bool ringsLong(const velklib::SingleSource& source)
+		{
+			constexpr int kLongRing = 44; // a steel drum's ring
+			return source.envSustain == 0 && source.envDecay >= kLongRing;
+		}
+
+		int hardDecay(const velklib::SingleSource& source, bool longRing)
+		{
+			constexpr int kSooner = 10;
+			return longRing && source.envSustain == 0 ? source.envDecay - kSooner : source.envDecay;
+		}
+
+		// Slow at first and fast towards the top of the keyboard (shown 2): the key scaling curve of
+		// a single whose sources fade out before they would alias, unless its designer chose one.
+		constexpr int kTopFadeCurve = 1;
+		constexpr int kTopFadeDepths[] = {10, 20, 30, 40, 50};
+
+		// A source that would alias towards the top keys fades out towards them: it gets the least
+		// key scaling of level that keeps it clean, a fade it already has grows as far as needed.
+		// Fading one source raises the others against the loudest, so the sources are gone through
+		// until none aliases. A source softened towards the low keys keeps its key scaling; what
+		// still aliases stops the generator.
+		void fadeTowardsTheTop(velklib::SinglePreset& single, const std::string& name)
+		{
+			const unsigned count = single.source2or4 ? 4 : 2;
+			std::array<bool, velklib::kSourceCount> designed{};
+			for (unsigned s = 0; s < count; ++s)
+				designed[s] = single.sources[s].levelModKeyScale > kCentre;
+			for (int round = 0; round < 4 && firstAlias(single); ++round)
+				for (unsigned s = 0; s < count; ++s)
+				{
+					if (designed[s] || !firstAlias(single, s))
+						continue;
+					if (single.keyScaleCurve == 0)
+						single.keyScaleCurve = kTopFadeCurve;
+					int& setting = single.sources[s].levelModKeyScale;
+					for (const int depth : kTopFadeDepths)
+						if (depth > kCentre - setting)
+						{
+							setting = centred(-depth);
+							if (!firstAlias(single, s))
+								break;
+						}
+				}
+			if (const auto alias = firstAlias(single))
+				designError(name + ": " + alias->text());
 		}
 
 		void checkName(const std::string& name)
@@ -57,19 +120,20 @@ namespace factory
 		std::exit(1);
 	}
 
-	Env held(int attack, int release) { return {0, attack, 50, 100, release}; }
+	Contour held(int attack, int release) { return {0, attack, 50, 100, release}; }
 
-	Env struck(int decay, int release) { return {0, 0, decay, 0, release}; }
+	Contour struck(int decay, int release) { return {0, 0, decay, 0, release}; }
 
-	Env adsr(int attack, int decay, int sustain, int release) { return {0, attack, decay, sustain, release}; }
+	Contour adsr(int attack, int decay, int sustain, int release) { return {0, attack, decay, sustain, release}; }
 
-	Src::Src(w::Wave wave, int level, Env env)
+	Src::Src(w::Wave wave, int level, Contour env)
 	{
 		if (wave < 1 || wave > 256)
 			designError("wave number " + std::to_string(wave) + " is not 1..256");
 		m_source.wave = static_cast<uint8_t>(wave - 1);
 		m_source.coarse = kConcertCoarse;
 		m_source.vibABend = true;
+		m_source.velCurve = Steep;
 		m_source.envLevel = level;
 		m_source.envDelay = env.delay;
 		m_source.envAttack = env.attack;
@@ -92,6 +156,8 @@ namespace factory
 		return *this;
 	}
 
+	Src& Src::above(Interval interval) { return semitones(interval.semitones).cents(interval.cents); }
+
 	Src& Src::fixed(int note)
 	{
 		m_source.keyTrack = false;
@@ -100,9 +166,22 @@ namespace factory
 		return *this;
 	}
 
+	Src& Src::asRecorded()
+	{
+		// Note 68 two cents down: the base pitch times 49920 / 50000.
+		constexpr int kRecordedNote = 68;
+		return fixed(kRecordedNote).cents(-2);
+	}
+
 	Src& Src::noVibrato()
 	{
 		m_source.vibABend = false;
+		return *this;
+	}
+
+	Src& Src::bends()
+	{
+		m_source.vibABend = m_source.keyTrack;
 		return *this;
 	}
 
@@ -170,6 +249,12 @@ namespace factory
 	Src& Src::attack(int attack)
 	{
 		m_source.envAttack = std::clamp(attack, 0, 100);
+		return *this;
+	}
+
+	Src& Src::decay(int decay)
+	{
+		m_source.envDecay = std::clamp(decay, 0, 100);
 		return *this;
 	}
 
@@ -304,11 +389,30 @@ namespace factory
 		if (volume < 0)
 			designError(m_name + ": source levels too low for its kind of sound");
 		single.volume = static_cast<uint8_t>(volume);
+		fadeTowardsTheTop(single, m_name);
 		return single;
 	}
 
 	namespace
 	{
+		// What the ear adds to the balance of a treatment: copies that beat or sound at other
+		// pitches, a partner an octave down, never peak together.
+		int treatmentLouder(Treatment treatment)
+		{
+			switch (treatment)
+			{
+			case Treatment::Wide:
+			case Treatment::Echo:
+			case Treatment::Mono: return 1;
+			case Treatment::Octave: return 2;
+			// Hard notes peak where the plain timbre does; firm ones are far softer.
+			case Treatment::Hard: return 2;
+			// The darker partner, far softer, still counts in full.
+			case Treatment::Soft: return -1;
+			default: return 0;
+			}
+		}
+
 		// The treatment's sources and shared settings, before the timbre's level correction.
 		Patch treatSources(const Timbre& timbre, Treatment treatment)
 		{
@@ -320,8 +424,8 @@ namespace factory
 			{
 			case Treatment::Plain: break;
 			case Treatment::Soft:
-				a.attack(softAttack(sa)).release(sa.envRelease + 8).velocity(4);
-				b.attack(softAttack(sb) + 2).release(sb.envRelease + 8).velocity(4);
+				a.attack(softAttack(sa)).release(sa.envRelease + 10).velocity(4);
+				b.attack(softAttack(sb) + 2).release(sb.envRelease + 10).velocity(4).level(sb.envLevel - 14);
 				return Patch(timbre.name + " Soft", timbre.loudness, {a, b});
 			case Treatment::Wide:
 			{
@@ -341,18 +445,34 @@ namespace factory
 			}
 			case Treatment::Echo:
 			{
+				// The repeats come a quarter second late and a little blurred: they start over 5 ms.
 				constexpr int kQuarterSecond = 42;
+				constexpr int kBlurred = 12;
 				Src c = a, d = b;
-				c.delay(sa.envDelay + kQuarterSecond).level(sa.envLevel - 14).cents(4);
-				d.delay(sb.envDelay + kQuarterSecond).level(sb.envLevel - 14).cents(-4);
+				c.delay(sa.envDelay + kQuarterSecond).attack(std::max<int>(sa.envAttack, kBlurred));
+				d.delay(sb.envDelay + kQuarterSecond).attack(std::max<int>(sb.envAttack, kBlurred));
+				c.level(sa.envLevel - 14).cents(4);
+				d.level(sb.envLevel - 14).cents(-4);
 				return Patch(timbre.name + " Echo", timbre.loudness, {a, b, c, d});
 			}
-			case Treatment::Bend: return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-20, 28, 10);
+			case Treatment::Bend:
+				a.bends();
+				b.bends();
+				return Patch(timbre.name + " Bend", timbre.loudness, {a, b}).autoBend(-30, 55, 10);
 			case Treatment::Hard:
-				a.velocity(30, Linear).velocityTime(-20).level(sa.envLevel + 4);
-				b.velocity(26, Linear).velocityTime(-20).level(sb.envLevel + 4);
+			{
+				const bool longRing = ringsLong(sa) || ringsLong(sb);
+				a.velocity(38).velocityTime(hardTime(sa)).attack(hardAttack(sa)).decay(hardDecay(sa, longRing));
+				b.velocity(42).velocityTime(hardTime(sb)).attack(hardAttack(sb)).decay(hardDecay(sb, longRing));
+				if (sb.keyTrack)
+					b.octave(1);
 				return Patch(timbre.name + " Hard", timbre.loudness, {a, b});
-			case Treatment::Mono: return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-20, 18);
+			}
+			case Treatment::Mono:
+				// A partner at or above the lead drops an octave, and sounds heavier.
+				a.bends();
+				b.bends().octave(sb.coarse >= sa.coarse ? -1 : 0).level(sb.envLevel + 8);
+				return Patch(timbre.name + " Mono", timbre.loudness, {a, b}).solo().autoBend(-25, 50);
 			}
 			return Patch(timbre.name, timbre.loudness, {a, b});
 		}
@@ -360,7 +480,7 @@ namespace factory
 
 	Patch treat(const Timbre& timbre, Treatment treatment)
 	{
-		return treatSources(timbre, treatment).louder(timbre.louder);
+		return treatSources(timbre, treatment).louder(timbre.louder + treatmentLouder(treatment));
 	}
 
 	Part::Part(std::string single) : m_single(std::move(single)) { m_section.level = 100; }
@@ -435,17 +555,18 @@ namespace factory
 
 	Bank::Bank(unsigned singleCount, unsigned multiCount) : m_singleCount(singleCount), m_multiCount(multiCount) {}
 
-	void Bank::add(const Patch& patch)
+	void Bank::add(Family family, const Patch& patch)
 	{
 		if (hasSingle(patch.name()))
 			designError("single '" + patch.name() + "' is defined twice");
 		m_singles.push_back(patch.build());
+		m_families.push_back(family);
 	}
 
-	void Bank::add(const std::vector<Patch>& patches)
+	void Bank::add(Family family, const std::vector<Patch>& patches)
 	{
 		for (const Patch& patch : patches)
-			add(patch);
+			add(family, patch);
 	}
 
 	void Bank::addTreatments(const Timbre& timbre)
@@ -453,16 +574,64 @@ namespace factory
 		for (const Treatment treatment : {Treatment::Plain, Treatment::Soft, Treatment::Wide, Treatment::Octave,
 		                                  Treatment::Echo, Treatment::Bend, Treatment::Hard, Treatment::Mono})
 			if (treatment != Treatment::Plain || !hasSingle(timbre.name))
-				add(treat(timbre, treatment));
+				add(timbre.family, treat(timbre, treatment));
 	}
 
-	void Bank::take(const Bank& other, const std::vector<std::string>& names)
+	namespace
+	{
+		velklib::SinglePreset revoiced(velklib::SinglePreset single, Family family, Voicing voicing)
+		{
+			constexpr int kSpread = 3; // fine steps: 6 cents each way
+			const float peak = levelSum(single) * volumeGain(single.volume);
+			if (voicing == Voicing::Palette)
+			{
+				constexpr int kLighter = 8;
+				for (unsigned s = 1; s < velklib::kSourceCount; s += 2)
+					single.sources[s].envLevel = std::max(single.sources[s].envLevel - kLighter, 0);
+				single.volume = static_cast<uint8_t>(highestVolume(levelSum(single), peak));
+				return single;
+			}
+			if (!single.source2or4)
+			{
+				single.source2or4 = 1;
+				single.ampModS3S4 = single.ampModS1S2;
+				for (unsigned s = 2; s < velklib::kSourceCount; ++s)
+				{
+					single.sources[s] = single.sources[s - 2];
+					single.sourceMute[s] = single.sourceMute[s - 2];
+				}
+			}
+			for (unsigned s = 0; s < velklib::kSourceCount; ++s)
+			{
+				velklib::SingleSource& source = single.sources[s];
+				const bool upper = s >= 2;
+				if (family != Family::Drum)
+					source.fine = std::clamp(source.fine + (upper ? kSpread : -kSpread), 0, 100);
+				else if (upper)
+				{
+					source.coarse = std::max(source.coarse - 12, 0);
+					source.envLevel = std::max(source.envLevel - 10, 0);
+				}
+			}
+			// Copies 12 cents or an octave apart reach the sum of their peaks only now and then:
+			// the doubled single may peak 2 dB above the original and sounds as loud.
+			constexpr int kBeatingCopies = 2;
+			single.volume = static_cast<uint8_t>(highestVolume(levelSum(single), peak * decibels(kBeatingCopies)));
+			return single;
+		}
+	}
+
+	void Bank::take(const Bank& other, const std::vector<std::string>& names, Voicing voicing)
 	{
 		for (const auto& name : names)
 		{
 			if (hasSingle(name))
 				designError("single '" + name + "' is defined twice");
-			m_singles.push_back(other.m_singles[static_cast<size_t>(other.singleIndex(name))]);
+			const auto index = static_cast<size_t>(other.singleIndex(name));
+			velklib::SinglePreset single = revoiced(other.m_singles[index], other.m_families[index], voicing);
+			fadeTowardsTheTop(single, name);
+			m_singles.push_back(single);
+			m_families.push_back(other.m_families[index]);
 		}
 	}
 
@@ -488,7 +657,10 @@ namespace factory
 			unused.channel = static_cast<int>(k);
 		}
 		checkSoloParts(name, multi, parts.size());
-		multi.volume = balancedMultiVolume(peaksSoundingTogether(multi, parts.size()));
+		float loudestPart = 0.0f;
+		for (size_t k = 0; k < parts.size(); ++k)
+			loudestPart = std::max(loudestPart, partPeak(multi.sections[k]));
+		multi.volume = balancedMultiVolume(peakSoundingTogether(multi, parts.size()), loudestPart);
 		m_multis.push_back(multi);
 	}
 
@@ -512,26 +684,50 @@ namespace factory
 		}
 	}
 
-	std::vector<float> Bank::peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
+	float Bank::partPeak(const velklib::MultiSection& section) const
 	{
-		// Parts for all velocities sound with either the soft or the loud ones, never with both.
-		std::vector<float> peaks[3];
-		float power[3] = {};
-		for (size_t k = 0; k < partCount; ++k)
+		const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
+		// A single made louder by ear still peaks no higher than the loudest kind may.
+		return std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
+	}
+
+	float Bank::peakSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const
+	{
+		constexpr int kChannels = 16;
+		constexpr int kRight = 0, kBoth = 1, kLeft = 2; // a section's output
+		float loudestSide = 0.0f;
+		for (const int side : {kLeft, kRight})
 		{
-			const velklib::MultiSection& section = multi.sections[k];
-			const velklib::SinglePreset& single = m_singles[static_cast<size_t>(section.single)];
-			// A single made louder by ear still peaks no higher than the loudest kind may.
-			const float peak =
-			    std::min(levelSum(single, section.level) * volumeGain(single.volume), peakTarget(Loudness::Hit));
-			peaks[section.velocity].push_back(peak);
-			power[section.velocity] += peak * peak;
+			std::array<float, kChannels> channelSquares{};
+			for (int key = 0; key <= 127; ++key)
+			{
+				// The squared peaks of the parts each key sounds on this side, by channel and
+				// velocity range.
+				std::array<std::array<float, 3>, kChannels> squares{};
+				for (size_t k = 0; k < partCount; ++k)
+				{
+					const velklib::MultiSection& section = multi.sections[k];
+					const bool wraps = section.zoneLow > section.zoneHigh;
+					const bool inZone = wraps ? key >= section.zoneLow || key <= section.zoneHigh
+					                          : key >= section.zoneLow && key <= section.zoneHigh;
+					if (inZone && (section.output == kBoth || section.output == side))
+						squares[static_cast<size_t>(section.channel & 15)][static_cast<size_t>(section.velocity)] +=
+						    partPeak(section) * partPeak(section);
+				}
+				for (size_t c = 0; c < kChannels; ++c)
+				{
+					const auto& bySpeed = squares[c];
+					channelSquares[c] =
+					    std::max(channelSquares[c], bySpeed[kAllVelocities] +
+					                                    std::max(bySpeed[kSoftVelocities], bySpeed[kLoudVelocities]));
+				}
+			}
+			float sum = 0.0f;
+			for (const float squared : channelSquares)
+				sum += squared;
+			loudestSide = std::max(loudestSide, std::sqrt(sum));
 		}
-		std::vector<float> together = peaks[kAllVelocities];
-		const auto& louder =
-		    power[kSoftVelocities] > power[kLoudVelocities] ? peaks[kSoftVelocities] : peaks[kLoudVelocities];
-		together.insert(together.end(), louder.begin(), louder.end());
-		return together;
+		return loudestSide;
 	}
 
 	void Bank::split(const std::string& name, Part lower, Part upper, int splitKey)

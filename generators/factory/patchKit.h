@@ -19,7 +19,9 @@
 // 80: 0.47, 70: 0.33, 60: 0.23).
 namespace factory
 {
-	struct Env
+	// The envelope settings of one source as the record holds them: raw delay, attack,
+	// decay, sustain and release.
+	struct Contour
 	{
 		int delay = 0;
 		int attack = 0;
@@ -29,36 +31,60 @@ namespace factory
 	};
 
 	// Rises in `attack`, holds full level, fades in `release`: organs, pads, strings.
-	Env held(int attack, int release);
+	Contour held(int attack, int release);
 	// Starts at once and dies away in `decay`; `release` after the key is let go.
-	Env struck(int decay, int release);
+	Contour struck(int decay, int release);
 	// The general shape.
-	Env adsr(int attack, int decay, int sustain, int release);
+	Contour adsr(int attack, int decay, int sustain, int release);
 
-	// The instrument's velocity curves that the library uses (0..7 in the record).
+	// An interval in semitones and cents.
+	struct Interval
+	{
+		int semitones;
+		int cents;
+	};
+
+	// Partials of struck metal that no harmonic series holds: bars and bells ring at 2.69 and 5.40
+	// times their note, bells also a tierce at 1.44 times. None lies near a multiple of half or a
+	// quarter of the note, so a hum an octave down leaves the bell a bell.
+	constexpr Interval kBarPartial{17, 14};
+	constexpr Interval kHighBarPartial{29, 20};
+	constexpr Interval kBellTierce{6, 30};
+
+	// The instrument's velocity curves that the library uses (0..7 in the record), and how deep
+	// its sounds answer velocity. On the steep curve every step up to the top is heard (100 to
+	// 127 about 3 dB) and soft notes fall far: depth 28 spans about 20 dB from velocity 30 to
+	// 127, the main layer of a struck or plucked sound; depth 38 about 40 dB, a brighter layer
+	// that hard notes bring in. The library leaves out the curves that level off below full
+	// velocity.
 	enum VelocityCurve
 	{
-		Eager = 0,  // soft notes keep much of their level
-		Linear = 2, // level follows velocity evenly
-		Steep = 3,  // soft notes fall far; full level only near the top
+		Linear = 2, // level follows velocity evenly, hardly changing above 100: for cross-fades
+		Steep = 3,
 	};
 
 	// One source. Sources follow the key at concert pitch, take part in vibrato and
-	// auto-bend, and react to velocity unless told otherwise: a little in sustained sounds,
+	// auto-bend, and react to velocity unless told otherwise: hardly in sustained sounds,
 	// clearly in plucked and struck ones.
 	class Src
 	{
 	public:
-		Src(w::Wave wave, int level, Env env);
+		Src(w::Wave wave, int level, Contour env);
 
 		Src& octave(int octaves);
 		Src& semitones(int semitones);
 		Src& cents(int cents); // rounded to the instrument's 2-cent steps
+		Src& above(Interval interval);
 		// Plays `note` (MIDI number) whatever key is struck; no vibrato.
 		Src& fixed(int note);
+		// Plays a sampled wave as it was recorded, whatever key is struck: one sample of the ROM
+		// for every sample of the engine, so that interpolating leaves no images beside its partials.
+		Src& asRecorded();
 		Src& noVibrato();
+		// Takes part in vibrato and auto-bend, when it follows the key.
+		Src& bends();
 		// Level follows velocity by `depth` (-50..50; negative: soft notes are louder).
-		Src& velocity(int depth, VelocityCurve curve = Eager);
+		Src& velocity(int depth, VelocityCurve curve = Steep);
 		// Velocity changes the attack: negative depths make hard notes attack faster.
 		Src& velocityTime(int depth);
 		// Key scaling of level: positive depths soften low keys, negative depths high keys.
@@ -71,6 +97,7 @@ namespace factory
 		Src& delay(int delay);
 		Src& level(int level);
 		Src& attack(int attack);
+		Src& decay(int decay);
 		Src& release(int release);
 
 		const velklib::SingleSource& source() const { return m_source; }
@@ -92,6 +119,24 @@ namespace factory
 		Saw = 1,
 		Square = 2,
 		Random = 3,
+	};
+
+	// What a single is, as a player looks for it; the bank lists its singles family by family.
+	enum class Family
+	{
+		Keys,    // pianos, electric pianos, clavinets, harpsichords
+		Plucked, // guitars, harps, lutes, pizzicato and synth plucks
+		Struck,  // mallets, bells, metal and glass
+		Bass,    // acoustic, electric and synth basses
+		Drum,    // drums and hand percussion
+		Brass,   // brass sections and solo brass
+		Wind,    // woodwinds, flutes, reeds, accordions, bagpipes
+		Lead,    // synth and guitar leads, synth stacks
+		Organ,   // tonewheel, transistor and pipe organs
+		Strings, // bowed ensembles and solo strings
+		Pad,     // synth pads and textures
+		Choir,   // voices and choirs
+		Effect,  // effects, noises and sample collages
 	};
 
 	// One single: two or four sources plus the settings shared by them.
@@ -145,6 +190,7 @@ namespace factory
 	{
 		std::string name;
 		Loudness loudness;
+		Family family;
 		Src a;
 		Src b;
 		int louder = 0; // dB, as Patch::louder
@@ -153,16 +199,23 @@ namespace factory
 	enum class Treatment
 	{
 		Plain,  // the timbre as it is
-		Soft,   // softer onset (pads swell, struck sounds lose their click), longer release: " Soft"
+		Soft,   // gentler: pads swell, struck sounds lose their strike, darker, longer release: " Soft"
 		Wide,   // four sources detuned against each other: " Wide"
 		Octave, // an octave above and below added: " Oct"
 		Echo,   // a quieter copy a quarter second later: " Echo"
-		Bend,   // every note scoops up a semitone, vibrato follows: " Bend"
-		Hard,   // strong velocity response, faster attack on hard notes: " Hard"
-		Mono,   // one voice, notes glide in from below: " Mono"
+		Bend,   // every note scoops up three semitones: " Bend"
+		Hard,   // brighter, its partner an octave up (when it follows the key), which hard notes bring out: " Hard"
+		Mono,   // one voice, notes glide in from two semitones below, its partner heavier and lower: " Mono"
 	};
 
 	Patch treat(const Timbre& timbre, Treatment treatment);
+
+	// How a bank voices the singles it takes from another, so that each stays its own sound.
+	enum class Voicing
+	{
+		Showcase, // fuller: two sources detuned against the other two (drums: the pair again, an octave down)
+		Palette,  // lighter, to sit in layers and splits: the second source (and the fourth) softer
+	};
 
 	// One section of a multi, playing a single of the same bank by name.
 	class Part
@@ -195,14 +248,15 @@ namespace factory
 	public:
 		explicit Bank(unsigned singleCount = 64, unsigned multiCount = 32);
 
-		void add(const Patch& patch);
-		void add(const std::vector<Patch>& patches);
+		void add(Family family, const Patch& patch);
+		void add(Family family, const std::vector<Patch>& patches);
 		// The eight treatments of a timbre; the plain one is left out when the bank already
 		// holds a hand-made single of the timbre's name.
 		void addTreatments(const Timbre& timbre);
-		// Copies singles of another bank by name.
-		void take(const Bank& other, const std::vector<std::string>& names);
-		// A multi of up to eight parts, at the volume at which all of them may sound at once.
+		// Takes singles of another bank by name, voiced anew for this one.
+		void take(const Bank& other, const std::vector<std::string>& names, Voicing voicing);
+		// A multi of up to eight parts, at the volume at which all that sound at once stay at the
+		// multi's peak, and a part that sounds on its own at its single's.
 		// A solo single must have its channel to itself, or share it only with its own zone.
 		void multi(const std::string& name, const std::vector<Part>& parts);
 
@@ -217,18 +271,27 @@ namespace factory
 		bool hasSingle(const std::string& name) const;
 		const std::vector<velklib::SinglePreset>& singles() const { return m_singles; }
 		const std::vector<velklib::MultiPreset>& multis() const { return m_multis; }
+		// The family of every single, in the order of singles().
+		const std::vector<Family>& families() const { return m_families; }
 		// Stops the generator unless the bank holds exactly its counts.
 		void checkComplete(const char* bankName) const;
 
 	private:
 		int singleIndex(const std::string& name) const;
 		void checkSoloParts(const std::string& name, const velklib::MultiPreset& multi, size_t partCount) const;
-		// The peaks of the parts that may sound at the same time.
-		std::vector<float> peaksSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
+		// The peak a part's single reaches at the part's level.
+		float partPeak(const velklib::MultiSection& section) const;
+		// The peak of the parts that may sound at once: parts on one channel sound together where
+		// their key zones overlap (a key sounds one zone of a split or a kit), parts for all
+		// velocities with either the soft or the loud ones, and every channel with the others,
+		// on the louder of the two outputs. Different sounds rarely peak together: their peaks
+		// add as the root of their squares.
+		float peakSoundingTogether(const velklib::MultiPreset& multi, size_t partCount) const;
 
 		unsigned m_singleCount;
 		unsigned m_multiCount;
 		std::vector<velklib::SinglePreset> m_singles;
+		std::vector<Family> m_families;
 		std::vector<velklib::MultiPreset> m_multis;
 	};
 

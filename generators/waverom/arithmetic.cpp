@@ -78,7 +78,7 @@ namespace waverom
 
 	double decibels(double db) { return exponential(db * (kLn10 / 20.0)); }
 
-	Random::Random(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull)
+	SeededRandom::SeededRandom(uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull)
 	{
 		if (m_state == 0)
 			m_state = 1;
@@ -95,9 +95,9 @@ namespace waverom
 		}
 	}
 
-	Random::Random(const char* name) : Random(hashName(name)) {}
+	SeededRandom::SeededRandom(const char* name) : SeededRandom(hashName(name)) {}
 
-	uint64_t Random::next()
+	uint64_t SeededRandom::next()
 	{
 		m_state ^= m_state >> 12;
 		m_state ^= m_state << 25;
@@ -105,7 +105,7 @@ namespace waverom
 		return m_state * 0x2545F4914F6CDD1Dull;
 	}
 
-	double Random::uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+	double SeededRandom::uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
 
-	double Random::bipolar() { return 2.0 * uniform() - 1.0; }
+	double SeededRandom::bipolar() { return 2.0 * uniform() - 1.0; }
 }

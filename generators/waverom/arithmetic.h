@@ -21,11 +21,11 @@ namespace waverom
 
 	// A small pseudo-random generator (xorshift64*), seeded by name so that every sound
 	// draws its own sequence.
-	class Random
+	class SeededRandom
 	{
 	public:
-		explicit Random(uint64_t seed);
-		explicit Random(const char* name);
+		explicit SeededRandom(uint64_t seed);
+		explicit SeededRandom(const char* name);
 		uint64_t next();
 		double uniform(); // [0, 1)
 		double bipolar(); // [-1, 1)

@@ -37,7 +37,7 @@ namespace waverom
 
 		Signal filteredNoise(size_t length, const char* seed, Biquad filter, const Curve& envelope)
 		{
-			Random random(seed);
+			SeededRandom random(seed);
 			Signal noise = whiteNoise(length, random);
 			filter.run(noise);
 			multiply(noise, envelope);
@@ -83,7 +83,7 @@ namespace waverom
 		// (struck all in phase they would add up to a click); higher modes die sooner.
 		void addMetal(Signal& out, const char* seed, int count, double low, double high, double decay)
 		{
-			Random random(seed);
+			SeededRandom random(seed);
 			std::vector<Mode> modes;
 			for (int i = 0; i < count; ++i)
 			{
@@ -509,53 +509,108 @@ namespace waverom
 
 		Signal whiteNoiseLoop(size_t length)
 		{
-			Random random("white noise");
+			SeededRandom random("white noise");
 			Signal rendered = whiteNoise(length + kLoopOverlap, random);
 			return finishLoop(rendered, length);
 		}
 
 		const std::vector<Segment> kSegments = {
-		    {0, "w225 w245L2", piano},
-		    {32768, "w223 w235", stringSustain},
-		    {65536, "w230 w236 w248L3", shakuhachiSustain},
-		    {81920, "w233 w238", voice},
-		    {98304, "w212 w255a", crash},
-		    {131072, "w214", stratGuitar},
-		    {147456, "w215 w241", fuzzMute},
-		    {155648, "w218", guitarHarmonic},
-		    {163840, "w210 w247L3 w252r", acousticTom},
-		    {172032, "w207", tightSnare},
-		    {180224, "w213", ride},
-		    {196608, "w232 w237", panFluteSustain},
-		    {212992, "w224", pizzicato},
-		    {221184, "w234 w239", whiteNoiseLoop},
-		    {229376, "w226", electricGrand},
-		    {262144, "w217 w243L2 w250L6 w253r", fuzzGuitar},
-		    {278528, "w216", acousticGuitar},
-		    {294912, "w227 w256a", pianoNoise},
-		    {303104, "w231", panFluteAttack},
-		    {311296, "w222 w244L2", stringAttack},
-		    {319488, "w221", bowedString},
-		    {327680, "w228 w246L2", trumpet},
-		    {335872, "w229", shakuhachiAttack},
-		    {344064, "w220", bassHarmonic},
-		    {352256, "w209", rim},
-		    {360448, "w205 w249L5", bassDrum},
-		    {364544, "w208", electronicSnare},
-		    {368640, "w219 w242", pullBass},
-		    {372736, "w206 w240 w251r", acousticSnare},
-		    {376832, "w211 w254a", hiHat},
+		    {0, "w225 w245L2", piano, true, false},
+		    {32768, "w223 w235", stringSustain, true, true},
+		    {65536, "w230 w236 w248L3", shakuhachiSustain, true, true},
+		    {81920, "w233 w238", voice, true, true},
+		    {98304, "w212 w255a", crash, false, false},
+		    {131072, "w214", stratGuitar, true, false},
+		    {147456, "w215 w241", fuzzMute, true, false},
+		    {155648, "w218", guitarHarmonic, true, false},
+		    {163840, "w210 w247L3 w252r", acousticTom, true, false},
+		    {172032, "w207", tightSnare, false, false},
+		    {180224, "w213", ride, false, false},
+		    {196608, "w232 w237", panFluteSustain, true, true},
+		    {212992, "w224", pizzicato, true, false},
+		    {221184, "w234 w239", whiteNoiseLoop, false, true},
+		    {229376, "w226", electricGrand, true, false},
+		    {262144, "w217 w243L2 w250L6 w253r", fuzzGuitar, true, false},
+		    {278528, "w216", acousticGuitar, true, false},
+		    {294912, "w227 w256a", pianoNoise, true, false},
+		    {303104, "w231", panFluteAttack, true, false},
+		    {311296, "w222 w244L2", stringAttack, true, false},
+		    {319488, "w221", bowedString, true, false},
+		    {327680, "w228 w246L2", trumpet, true, false},
+		    {335872, "w229", shakuhachiAttack, true, false},
+		    {344064, "w220", bassHarmonic, true, false},
+		    {352256, "w209", rim, false, false},
+		    {360448, "w205 w249L5", bassDrum, false, false},
+		    {364544, "w208", electronicSnare, false, false},
+		    {368640, "w219 w242", pullBass, true, false},
+		    {372736, "w206 w240 w251r", acousticSnare, false, false},
+		    {376832, "w211 w254a", hiHat, false, false},
 		};
 
-		// Full scale without clipping: the peak at 127, rounded to the nearest step.
-		void appendNormalised(std::vector<int8_t>& out, const Signal& sound)
+		// Pitched sounds hold nothing above this at their base pitch: played an octave and a half
+		// higher, their partials still fold back above the audible band.
+		constexpr double kPitchedBand = 10000.0; // Hz
+
+		// Full scale without clipping: the peak at 127.
+		void normalise(Signal& sound)
 		{
 			double peak = 0.0;
 			for (double sample : sound)
 				peak = std::max(peak, std::fabs(sample));
 			const double gain = peak > 0.0 ? 127.0 / peak : 0.0;
-			for (double sample : sound)
-				out.push_back(static_cast<int8_t>(std::clamp(roundToNearest(gain * sample), -127.0, 127.0)));
+			for (double& sample : sound)
+				sample *= gain;
+		}
+
+		// Every segment's sound as it goes into the ROM, at full scale.
+		std::vector<Signal> finishedSounds()
+		{
+			std::vector<Signal> sounds;
+			for (size_t i = 0; i < kSegments.size(); ++i)
+			{
+				const Segment& segment = kSegments[i];
+				const uint32_t end = i + 1 < kSegments.size() ? kSegments[i + 1].position : kSampledArea;
+				Signal sound = segment.sound(end - segment.position);
+				if (segment.pitched)
+				{
+					lowPass8(sound, kPitchedBand, segment.loops);
+					if (segment.loops)
+						startAtZeroCrossing(sound);
+				}
+				normalise(sound);
+				if (segment.loops && i > 0 && kSegments[i - 1].loops)
+					startLike(sound, sounds.back());
+				sounds.push_back(std::move(sound));
+			}
+			return sounds;
+		}
+
+		// The first waveform number of a label token ("w245L2"), and the segments it spans.
+		struct Token
+		{
+			uint32_t wave;
+			uint32_t span;
+		};
+
+		std::vector<Token> tokensOf(const char* label)
+		{
+			std::vector<Token> tokens;
+			for (const char* c = label; *c;)
+			{
+				if (*c != 'w')
+				{
+					++c;
+					continue;
+				}
+				Token token{0, 1};
+				for (++c; *c >= '0' && *c <= '9'; ++c)
+					token.wave = token.wave * 10 + static_cast<uint32_t>(*c - '0');
+				for (; *c && *c != ' '; ++c)
+					if (*c == 'L')
+						token.span = static_cast<uint32_t>(c[1] - '0');
+				tokens.push_back(token);
+			}
+			return tokens;
 		}
 	}
 
@@ -565,11 +620,43 @@ namespace waverom
 	{
 		std::vector<int8_t> area;
 		area.reserve(kSampledArea);
-		for (size_t i = 0; i < kSegments.size(); ++i)
-		{
-			const uint32_t end = i + 1 < kSegments.size() ? kSegments[i + 1].position : kSampledArea;
-			appendNormalised(area, kSegments[i].sound(end - kSegments[i].position));
-		}
+		for (const Signal& sound : finishedSounds())
+			for (double sample : sound)
+				area.push_back(static_cast<int8_t>(std::clamp(roundToNearest(sample), -127.0, 127.0)));
 		return area;
+	}
+
+	std::vector<std::vector<PowerAbove>> sampledSpectra()
+	{
+		constexpr double kFullScaleSine = 128.0 * 128.0 / 2.0; // the power of a sine at full scale
+		const std::vector<Signal> sounds = finishedSounds();
+		std::vector<std::vector<EnergyAbove>> segmentShares;
+		std::vector<double> energies;
+		for (const Signal& sound : sounds)
+		{
+			segmentShares.push_back(energyAbove(sound));
+			energies.push_back(energyOf(sound));
+		}
+		std::vector<std::vector<PowerAbove>> spectra(256 - kFirstSampledWave + 1);
+		for (size_t i = 0; i < kSegments.size(); ++i)
+			for (const Token& token : tokensOf(kSegments[i].label))
+			{
+				double samples = 0.0, energy = 0.0;
+				for (size_t k = i; k < i + token.span; ++k)
+				{
+					samples += static_cast<double>(sounds[k].size());
+					energy += energies[k];
+				}
+				std::vector<PowerAbove>& spectrum = spectra[token.wave - kFirstSampledWave];
+				spectrum.push_back({0.0, energy / samples / kFullScaleSine});
+				for (size_t b = 0; b < segmentShares[i].size(); ++b)
+				{
+					double above = 0.0;
+					for (size_t k = i; k < i + token.span; ++k)
+						above += segmentShares[k][b].share * energies[k];
+					spectrum.push_back({segmentShares[i][b].frequency, above / samples / kFullScaleSine});
+				}
+			}
+		return spectra;
 	}
 }

@@ -98,7 +98,7 @@ namespace waverom
 		return [=](double t) { return 1.0 + depth * sine(kTwoPi * rate * t + phase); };
 	}
 
-	Signal whiteNoise(size_t length, Random& random)
+	Signal whiteNoise(size_t length, SeededRandom& random)
 	{
 		Signal noise(length);
 		for (double& sample : noise)
@@ -155,6 +155,53 @@ namespace waverom
 			y1 = y;
 			sample = y;
 		}
+	}
+
+	namespace
+	{
+		// The qualities of the four sections of an eighth-order Butterworth filter.
+		std::vector<double> butterworthQualities()
+		{
+			std::vector<double> qualities;
+			for (int k = 1; k <= 4; ++k)
+				qualities.push_back(0.5 / cosine(kPi * (2 * k - 1) / 16.0));
+			return qualities;
+		}
+
+	}
+
+	void lowPass8(Signal& signal, double corner, bool loop)
+	{
+		// A loop runs twice through the filter; the second time round is its steady state.
+		Signal input = signal;
+		if (loop)
+			input.insert(input.end(), signal.begin(), signal.end());
+		for (double q : butterworthQualities())
+			Biquad::lowPass(corner, q).run(input);
+		std::copy(input.end() - static_cast<ptrdiff_t>(signal.size()), input.end(), signal.begin());
+	}
+
+	double energyOf(const Signal& signal)
+	{
+		double sum = 0.0;
+		for (double sample : signal)
+			sum += sample * sample;
+		return sum;
+	}
+
+	std::vector<EnergyAbove> energyAbove(const Signal& signal)
+	{
+		const double total = energyOf(signal);
+		const double step = power(2.0, 1.0 / 6.0);
+		std::vector<EnergyAbove> shares;
+		for (double frequency = 1000.0; frequency < kRomRate / 2.0; frequency *= step)
+		{
+			Signal above = signal;
+			for (double q : butterworthQualities())
+				Biquad::highPass(frequency, q).run(above);
+			shares.push_back({frequency, total > 0.0 ? energyOf(above) / total : 0.0});
+		}
+		return shares;
 	}
 
 	void multiply(Signal& signal, const Curve& envelope)
@@ -233,6 +280,26 @@ namespace waverom
 			if (before < 0.0 && loop[n] >= 0.0 && loop[n] - before < bestStep)
 			{
 				bestStep = loop[n] - before;
+				best = n;
+			}
+		}
+		std::rotate(loop.begin(), loop.begin() + static_cast<ptrdiff_t>(best), loop.end());
+	}
+
+	void startLike(Signal& loop, const Signal& other)
+	{
+		const size_t size = loop.size();
+		size_t best = 0;
+		double bestCost = 1e300;
+		for (size_t n = 0; n < size; ++n)
+		{
+			const double before = loop[(n + size - 1) % size];
+			const double valueGap = loop[n] - other[0];
+			const double slopeGap = (loop[(n + 1) % size] - loop[n]) - (other[1] - other[0]);
+			const double cost = valueGap * valueGap + slopeGap * slopeGap;
+			if (before < 0.0 && loop[n] >= 0.0 && cost < bestCost)
+			{
+				bestCost = cost;
 				best = n;
 			}
 		}

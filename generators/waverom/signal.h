@@ -54,7 +54,7 @@ namespace waverom
 	// A vibrato as a frequency ratio: `cents` deep at `rate` Hz.
 	Curve vibrato(double rate, double cents, double phase = 0.0);
 
-	Signal whiteNoise(size_t length, Random& random);
+	Signal whiteNoise(size_t length, SeededRandom& random);
 
 	// The cookbook second-order filters, run in place.
 	class Biquad
@@ -71,6 +71,22 @@ namespace waverom
 
 		double m_b0, m_b1, m_b2, m_a1, m_a2;
 	};
+
+	// An eighth-order Butterworth low pass at `corner` Hz, in place. A loop is filtered as if it
+	// repeated forever, so that its end still runs on into its start.
+	void lowPass8(Signal& signal, double corner, bool loop);
+
+	// The share of a signal's energy above a frequency.
+	struct EnergyAbove
+	{
+		double frequency; // Hz
+		double share;     // 0..1
+	};
+
+	// The signal's energy, and its share above every sixth of an octave from 1 kHz to half the
+	// ROM's rate, in rising order.
+	double energyOf(const Signal& signal);
+	std::vector<EnergyAbove> energyAbove(const Signal& signal);
 
 	void multiply(Signal& signal, const Curve& envelope);
 	void mix(Signal& out, const Signal& in, double gain);
@@ -94,6 +110,11 @@ namespace waverom
 	Signal loopSeamlessly(const Signal& rendered, size_t length);
 
 	// Rotates a loop to start at its gentlest upward zero crossing: played once, it starts
-	// and stops without a click.
+	// quietly.
 	void startAtZeroCrossing(Signal& loop);
+
+	// Rotates a loop to start at its upward zero crossing most like the start of `other`, in
+	// value and slope. A loop that follows another one in the ROM starts so: a loop spanning
+	// both runs from the end of the first into the second as the first runs into its own start.
+	void startLike(Signal& loop, const Signal& other);
 }

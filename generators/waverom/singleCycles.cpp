@@ -19,10 +19,17 @@ namespace waverom
 		constexpr int kCycleLength = 2 * kHalfWaveLength;
 		constexpr int kTableHarmonics = kHalfWaveLength - 1;
 		constexpr double kEngineNyquist = 24960.0; // Hz, half the engine's rate
+		// A partial below this folds back above the audible band (16 kHz) at the engine's rate.
+		constexpr double kFoldLimit = 49920.0 - 16000.0; // Hz
 		// The table plays at 50000 / 256 Hz at its own speed; no partial of a key range's cycle
 		// may pass kEngineNyquist at the range's highest key. The open top range (84..127) is
-		// limited for key 96: higher notes alias a little rather than all turning into sines.
-		constexpr int kBandLimitKeys[kKeyRanges] = {47, 59, 71, 83, 96};
+		// made for key 108, the top of a full keyboard: its partials may pass kEngineNyquist
+		// there as long as they fold back above the audible band.
+		constexpr int kBandLimitKeys[kKeyRanges] = {47, 59, 71, 83, 108};
+		constexpr int kTopRange = kKeyRanges - 1;
+		// The top range's two highest harmonics are tapered, so that the top keys do not lose
+		// their brightness at one harmonic.
+		constexpr double kTopTaper[2] = {0.7, 0.4};
 		// The key each range's instrument spectrum is voiced for, so that formants and body
 		// resonances stay near their place in hertz across the keyboard.
 		constexpr int kVoicingKeys[kKeyRanges] = {40, 54, 66, 78, 92};
@@ -35,7 +42,8 @@ namespace waverom
 
 		int harmonicLimit(int range)
 		{
-			return std::min(kTableHarmonics, static_cast<int>(kEngineNyquist / keyFrequency(kBandLimitKeys[range])));
+			const double limit = range == kTopRange ? kFoldLimit : kEngineNyquist;
+			return std::min(kTableHarmonics, static_cast<int>(limit / keyFrequency(kBandLimitKeys[range])));
 		}
 
 		// The amplitude of every sine harmonic at a given fundamental. Shapes fix their signs;
@@ -90,7 +98,7 @@ namespace waverom
 		Design randomCycle()
 		{
 			std::vector<double> levels(kTableHarmonics + 1);
-			Random random("Random");
+			SeededRandom random("Random");
 			for (double& level : levels)
 				level = random.bipolar();
 			return {[levels](int h, double) { return levels[h] * slope(h, 3.0); }};
@@ -115,7 +123,7 @@ namespace waverom
 		Design voiced(const Voicing& v)
 		{
 			std::vector<double> rough(kTableHarmonics + 1, 1.0);
-			Random random(v.seed);
+			SeededRandom random(v.seed);
 			for (double& level : rough)
 				level = decibels(v.roughness * random.bipolar());
 			return {[=](int h, double fundamental) {
@@ -544,8 +552,14 @@ namespace waverom
 		{
 			std::vector<double> amplitudes(kTableHarmonics + 1, 0.0);
 			const double fundamental = keyFrequency(kVoicingKeys[range]);
-			for (int h = 1; h <= harmonicLimit(range); ++h)
+			const int limit = harmonicLimit(range);
+			for (int h = 1; h <= limit; ++h)
 				amplitudes[h] = design.amplitude(h, fundamental);
+			if (range == kTopRange)
+			{
+				amplitudes[limit - 1] *= kTopTaper[0];
+				amplitudes[limit] *= kTopTaper[1];
+			}
 			return amplitudes;
 		}
 
@@ -556,7 +570,7 @@ namespace waverom
 			double bestPeak = 0.0;
 			for (int pattern = 0; pattern < kSignPatterns; ++pattern)
 			{
-				Random random(static_cast<uint64_t>(pattern + 1));
+				SeededRandom random(static_cast<uint64_t>(pattern + 1));
 				std::vector<double> signs(kTableHarmonics + 1);
 				for (double& sign : signs)
 					sign = random.next() >> 63 ? -1.0 : 1.0;
@@ -584,8 +598,13 @@ namespace waverom
 		// The five band-limited cycles, scaled so that the loudest peak fills the 8 bits. A
 		// shape keeps one gain, so that its harmonics keep their level from range to range;
 		// an instrument is voiced anew for every range, and each range gets the same loudness.
-		std::vector<int8_t> makeHalfWaves(const Design& design)
+		// The five band-limited cycles, scaled so that the loudest peak fills the 8 bits, and the
+		// level of each harmonic they hold. A shape keeps one gain, so that its harmonics keep their
+		// level from range to range; an instrument is voiced anew for every range, and each range
+		// gets the same loudness.
+		SingleCycle makeCycle(const Entry& entry)
 		{
+			const Design& design = entry.design;
 			std::vector<std::vector<double>> amplitudes;
 			for (int range = 0; range < kKeyRanges; ++range)
 				amplitudes.push_back(amplitudesFor(design, range));
@@ -598,25 +617,32 @@ namespace waverom
 			}
 
 			std::vector<HalfWave> halves;
+			std::vector<double> rangeGains;
 			double loudest = 0.0;
 			for (int range = 0; range < kKeyRanges; ++range)
 			{
 				HalfWave half = synthesise(amplitudes[range], harmonicLimit(range));
-				if (design.freeSigns && loudness(half) > 0.0)
-				{
-					const double gain = 1.0 / loudness(half);
-					for (double& sample : half)
-						sample *= gain;
-				}
+				rangeGains.push_back(design.freeSigns && loudness(half) > 0.0 ? 1.0 / loudness(half) : 1.0);
+				for (double& sample : half)
+					sample *= rangeGains.back();
 				loudest = std::max(loudest, peak(half));
 				halves.push_back(std::move(half));
 			}
 			const double gain = kFullScale / loudest;
-			std::vector<int8_t> samples;
+			SingleCycle cycle{entry.name, {}, {}};
 			for (const HalfWave& half : halves)
 				for (double sample : half)
-					samples.push_back(static_cast<int8_t>(std::clamp(std::floor(gain * sample), -128.0, 127.0)));
-			return samples;
+					cycle.halfWaves.push_back(
+					    static_cast<int8_t>(std::clamp(std::floor(gain * sample), -128.0, 127.0)));
+			// A harmonic of amplitude a sounds at a / 128 of full scale.
+			for (int range = 0; range < kKeyRanges; ++range)
+				for (const double amplitude : amplitudes[range])
+				{
+					const double level = std::fabs(amplitude) * rangeGains[range] * gain / 128.0;
+					cycle.spectrum[range].push_back(level > 0.0 ? 20.0 * logarithm(level) / logarithm(10.0)
+					                                            : -HUGE_VAL);
+				}
+			return cycle;
 		}
 	}
 
@@ -624,7 +650,7 @@ namespace waverom
 	{
 		std::vector<SingleCycle> cycles;
 		for (const Entry& entry : catalogue())
-			cycles.push_back({entry.name, makeHalfWaves(entry.design)});
+			cycles.push_back(makeCycle(entry));
 		return cycles;
 	}
 }

@@ -141,23 +141,35 @@ namespace
 		return static_cast<uint8_t>(std::clamp<int>(kMiddleC, section.zoneLow, section.zoneHigh));
 	}
 
-	// One key for every section that plays: on its channel, inside its zone.
+	// The keys a musician first tries on a multi: on every channel that plays, middle C or the
+	// key of a zone nearest to it, and the key of the zone next nearest, as a second hand would
+	// play on a split or a kit (a key sounds one zone of them).
 	std::vector<Key> keysOf(const MultiPreset& multi)
 	{
 		constexpr int kPolyOff = 1;
 		constexpr int kSoftOnly = 1;
+		constexpr size_t kHands = 2;
 		std::vector<Key> keys;
-		for (const MultiSection& section : multi.sections)
+		for (uint8_t channel = 0; channel < 16; ++channel)
 		{
-			if (section.poly == kPolyOff || section.level == 0 || section.velocity == kSoftOnly)
-				continue;
-			const Key key{static_cast<uint8_t>(section.channel == 255 ? 0 : section.channel & 15), keyInZone(section)};
-			if (std::find(keys.begin(), keys.end(), key) == keys.end())
-				keys.push_back(key);
+			std::vector<uint8_t> notes;
+			for (const MultiSection& section : multi.sections)
+			{
+				if (section.poly == kPolyOff || section.level == 0 || section.velocity == kSoftOnly ||
+				    (section.channel == 255 ? 0 : section.channel & 15) != channel)
+					continue;
+				if (const uint8_t note = keyInZone(section); std::find(notes.begin(), notes.end(), note) == notes.end())
+					notes.push_back(note);
+			}
+			std::sort(notes.begin(), notes.end(), [](uint8_t a, uint8_t b) {
+				return std::abs(a - kMiddleC) != std::abs(b - kMiddleC)
+				           ? std::abs(a - kMiddleC) < std::abs(b - kMiddleC)
+				           : a < b;
+			});
+			notes.resize(std::min(notes.size(), kHands));
+			for (const uint8_t note : notes)
+				keys.push_back({channel, note});
 		}
-		std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-			return a.channel != b.channel ? a.channel < b.channel : a.note < b.note;
-		});
 		return keys;
 	}
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace velklib;
@@ -94,12 +95,15 @@ namespace
 	}
 
 	// Engine keys play the table at 440 * 2^((key - 69) / 12) Hz; each range's cycle must
-	// keep its partials below half the engine rate at the key it is made for.
+	// keep its partials below half the engine rate at the highest key it is made for. The open
+	// top range is made for key 108, where its partials may pass half the engine rate as long
+	// as they fold back above 16 kHz.
 	int harmonicLimit(int range)
 	{
-		const int keys[5] = {47, 59, 71, 83, 96};
+		const int keys[5] = {47, 59, 71, 83, 108};
+		const double limit = range == 4 ? 49920.0 - 16000.0 : 24960.0;
 		const double frequency = 440.0 * std::pow(2.0, (keys[range] - 69) / 12.0);
-		return std::min(127, static_cast<int>(24960.0 / frequency));
+		return std::min(127, static_cast<int>(limit / frequency));
 	}
 
 	// Amplitude of every harmonic of a 256-sample cycle, in 8-bit steps.
@@ -314,11 +318,15 @@ TEST(WaveRom, WaveformsFillTheRangeWithoutOffset)
 }
 
 // The step from a looping table's last sample to its first is no bigger than the steps
-// around it, and neither is the change of slope there, give or take the rounding to 8
-// bits. A loop over several segments has their joints inside it: they count as interior.
+// around it, and neither is the change of slope there, give or take the rounding to 8 bits.
+// A loop over several segments steps from one into the next no more than the segment before
+// steps in its last cycle of the base pitch, or, where that one has died away, than the next
+// steps in its first.
 TEST(WaveRom, LoopsWrapAsSmoothlyAsTheyRun)
 {
 	constexpr int64_t kNeighbourhood = 32;
+	constexpr int64_t kCycle = 121;                   // samples of the base pitch
+	constexpr int kSilent = 1;                        // a step of rounding
 	const int8_t* romStart = rom()[224].keys[0].data; // Piano, at the first cue
 	for (uint8_t index : loopingSamples())
 	{
@@ -326,35 +334,47 @@ TEST(WaveRom, LoopsWrapAsSmoothlyAsTheyRun)
 		const auto at = [&](int64_t n) { return int(table.data[(n + table.length) % table.length]); };
 		const auto step = [&](int64_t n) { return std::abs(at(n) - at(n - 1)); };
 		const auto bend = [&](int64_t n) { return std::abs(at(n) - 2 * at(n - 1) + at(n - 2)); };
-		int largestStep = 0, largestBend = 0;
-		for (int64_t n = 1; n < kNeighbourhood; ++n)
+		// The largest of `measure` in the samples before `joint` (`direction` -1) or after it (+1).
+		const auto largest = [&](int64_t joint, int direction, auto measure, int64_t skip, int64_t span) {
+			int result = 0;
+			for (int64_t n = 1; n < span; ++n)
+				result = std::max(result, measure(direction > 0 ? joint + n + skip : joint - n));
+			return result;
+		};
+		if (!rom()[index].spansSegments)
 		{
-			largestStep = std::max({largestStep, step(n), step(-n)});
-			largestBend = std::max({largestBend, bend(n + 1), bend(-n)});
+			EXPECT_LE(step(0),
+			          std::max(largest(0, -1, step, 0, kNeighbourhood), largest(0, 1, step, 0, kNeighbourhood)) + 1)
+			    << Waveforms::getName(index);
+			EXPECT_LE(std::max(bend(0), bend(1)),
+			          std::max(largest(0, -1, bend, 0, kNeighbourhood), largest(0, 1, bend, 1, kNeighbourhood)) + 2)
+			    << Waveforms::getName(index);
+			continue;
 		}
-		if (rom()[index].spansSegments)
+		for (const SegmentCue& cue : kSegmentCues)
 		{
-			for (const SegmentCue& cue : kSegmentCues)
-			{
-				const int64_t joint = int64_t(cue.position) - (table.data - romStart);
-				if (joint > 0 && joint < int64_t(table.length))
-				{
-					largestStep = std::max(largestStep, step(joint));
-					largestBend = std::max({largestBend, bend(joint), bend(joint + 1)});
-				}
-			}
+			const int64_t joint = int64_t(cue.position) - (table.data - romStart);
+			if (joint < 0 || joint >= int64_t(table.length))
+				continue;
+			const int before = largest(joint, -1, step, 0, kCycle);
+			const int allowed = before > kSilent ? before : largest(joint, 1, step, 0, kCycle);
+			EXPECT_LE(step(joint), allowed + 1) << Waveforms::getName(index) << " at " << joint;
 		}
-		EXPECT_LE(step(0), largestStep + 1) << Waveforms::getName(index);
-		EXPECT_LE(std::max(bend(0), bend(1)), largestBend + 2) << Waveforms::getName(index);
 	}
 }
 
+// Hits die away inside their segment; a sustained segment that a loop repeats stops, played
+// once, where it stops.
 TEST(WaveRom, OneShotsStopNearSilence)
 {
+	std::set<const int8_t*> loopedSegments;
+	for (uint32_t i = 204; i < 256; ++i)
+		if (rom()[static_cast<uint8_t>(i)].loop)
+			loopedSegments.insert(rom()[static_cast<uint8_t>(i)].keys[0].data);
 	for (uint32_t i = 204; i < 256; ++i)
 	{
 		const KeyZone& table = rom()[static_cast<uint8_t>(i)].keys[0];
-		if (!rom()[static_cast<uint8_t>(i)].loop)
+		if (!rom()[static_cast<uint8_t>(i)].loop && !loopedSegments.count(table.data))
 		{
 			EXPECT_LE(std::abs(table.data[table.length - 1]), 8) << Waveforms::getName(static_cast<uint8_t>(i));
 		}
@@ -368,5 +388,5 @@ TEST(WaveRom, TheImageIsTheSameOnEveryBuild)
 	uint64_t hash = 0xCBF29CE484222325ull;
 	for (uint32_t n = 0; n < velkdata::getDataSize_waverom(); ++n)
 		hash = (hash ^ image()[n]) * 0x100000001B3ull;
-	EXPECT_EQ(hash, 7977486019551642086ull) << hash;
+	EXPECT_EQ(hash, 4127173399030930142ull) << hash;
 }

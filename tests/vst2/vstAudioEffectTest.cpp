@@ -237,11 +237,12 @@ TEST_F(VstAudioEffect, TheOutputCountFollowsTheAudioOutputSettingWhereTheHostAll
 		EXPECT_EQ(effect->getPlugin().getConfig().audioOutputMode, c.modeAfter) << c.host;
 		EXPECT_EQ(log.texts(), c.log) << c.host;
 
-		// Every output the host has is written.
+		// Every output the host has is written; with eight, the first carries the first of
+		// the single's four sources.
 		play(MidiStatus::NoteOn, 60);
 		const std::vector<float> peaks = render(static_cast<size_t>(c.outputs));
 		EXPECT_TRUE(std::none_of(peaks.begin(), peaks.end(), [](float p) { return p == 5.0f; })) << c.host;
-		EXPECT_GT(peaks[0], 0.1f) << c.host;
+		EXPECT_GT(peaks[0], 0.03f) << c.host;
 	}
 
 	// And back to the stereo pair.

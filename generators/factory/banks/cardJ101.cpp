@@ -11,7 +11,7 @@ namespace factory
 		using enum Loudness;
 
 		// A stack of four detuned copies of one wave.
-		Patch stack(const char* name, w::Wave wave, int spread, Env env, Loudness loudness = Lead)
+		Patch stack(const char* name, w::Wave wave, int spread, Contour env, Loudness loudness = Lead)
 		{
 			return Patch(name, loudness,
 			             {Src(wave, 86, env).cents(-spread), Src(wave, 86, env).cents(spread),
@@ -22,99 +22,122 @@ namespace factory
 		Patch evolving(const char* name, w::Wave first, w::Wave later, int delay, int attack)
 		{
 			return Patch(name, Pad,
-			             {Src(first, 88, adsr(attack, 70, 50, 56)), Src(first, 84, adsr(attack, 70, 50, 56)).cents(9),
+			             {Src(first, 88, adsr(attack + 6, 70, 50, 56)),
+			              Src(first, 84, adsr(attack + 6, 70, 50, 56)).cents(9),
 			              Src(later, 86, held(attack + 10, 60)).delay(delay),
 			              Src(later, 82, held(attack + 10, 60)).delay(delay).octave(1)});
+		}
+
+		// Two of the ROM's sample collages, looping at the speed they were recorded at whatever
+		// key plays them: rhythms of drums and of instruments.
+		Patch loops(const char* name, w::Wave first, w::Wave second)
+		{
+			return Patch(name, Pad, {Src(first, 88, held(20, 50)).fixed(68), Src(second, 84, held(24, 50)).fixed(68)});
 		}
 	}
 
 	Bank cardJ101()
 	{
 		Bank bank;
-		bank.add({
-		    stack("Super Saw", w::Saw2, 14, adsr(10, 56, 80, 40)),
-		    stack("Saw Stack", w::Saw4, 10, adsr(16, 56, 80, 44)),
-		    stack("Sq Stack", w::Square2, 10, adsr(12, 56, 80, 40)),
-		    stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)).louder(3),
-		    stack("Trance Pad", w::Saw6, 12, held(34, 54), Pad),
-		    stack("Pulse Pad", w::Square3, 8, held(36, 54), Pad),
-		    stack("Digi Stack", w::Synth3_187, 10, adsr(14, 56, 76, 44)),
-		    stack("Voice Stck", w::Voice2, 8, held(38, 56), Pad),
-		    stack("Saw Stab", w::Saw3, 12, struck(44, 26), Pluck),
-		    stack("Sq Stab", w::Square3, 10, struck(40, 24), Pluck),
-		    stack("Str Stack", w::String_43, 12, held(36, 52), Pad),
-		    stack("Sine Stack", w::Sin1st, 6, held(30, 50), Pad),
-		    stack("Bar Stack", w::DrawBar2, 8, held(8, 24)),
-		    stack("Brs Stack", w::Brass_79, 10, adsr(22, 56, 80, 34)),
-		    evolving("Evolver", w::Saw5, w::OmnibusLoop1, 60, 30),
-		    evolving("Dawn", w::Sin2nd, w::VoiceLoop, 66, 44),
-		    evolving("Glacier", w::Sin4th, w::OmnibusLoop6, 64, 48),
-		    evolving("Nebula", w::Synth2_144, w::OmnibusLoop7, 62, 40),
-		    evolving("Crystal", w::Sin8th, w::Glocken_165, 58, 36),
-		    evolving("Dust", w::Triangle, w::WhiteNoiseLoop, 60, 40),
-		    evolving("Machine", w::Square4, w::OmnibusLoop8, 56, 30),
-		    evolving("Ocean", w::MelloPad, w::WhiteNoiseLoop, 66, 50),
-		    Patch("Sync Tone", Lead,
-		          {Src(w::Saw14, 90, adsr(8, 54, 84, 30)), Src(w::Saw19, 86, adsr(8, 54, 80, 30)).octave(1).cents(7)})
-		        .autoBend(30, 40)
-		        .louder(4),
-		    Patch("Ring Tone", Lead,
-		          {Src(w::Sin1st, 100, held(4, 30)).semitones(11).cents(30), Src(w::Square1, 90, held(4, 30))})
-		        .ringMod12(),
-		    Patch("Ring Pad", Pad,
-		          {Src(w::Sin1st, 100, held(30, 54)).semitones(7).cents(8), Src(w::MelloPad, 90, held(30, 54)),
-		           Src(w::Sin1st, 100, held(34, 56)).octave(1).cents(-6), Src(w::StringPad, 86, held(34, 56))})
-		        .ringMod12(true)
-		        .ringMod34(),
-		    Patch("Bell Ring", Pluck,
-		          {Src(w::Sin1st, 100, struck(60, 50)).semitones(18).cents(14), Src(w::Sin1st, 96, struck(60, 50))})
-		        .ringMod12(true),
-		    Patch("S&H Bleeps", Lead,
-		          {Src(w::Square2, 90, held(0, 30)).octave(1), Src(w::Sin1st, 84, held(0, 30)).octave(2)})
-		        .lfo(36, Random)
-		        .vibrato(32),
-		    Patch("Trill Pad", Pad,
-		          {Src(w::StringPad, 88, held(30, 50)).noVibrato(), Src(w::Sin2nd, 84, held(34, 50)).octave(1)})
-		        .lfo(44, Square)
-		        .vibrato(24),
-		    Patch("Wobble", Lead,
-		          {Src(w::Saw2, 88, held(6, 30)).octave(-1), Src(w::Square3, 84, held(6, 30)).octave(-1)})
-		        .lfo(16, Tri)
-		        .vibrato(20),
-		    Patch("Gated Pad", Pad,
-		          {lowSine(-8), Src(w::Saw5, 90, held(20, 40)), lowSine(-8), Src(w::Saw7, 88, held(20, 40)).cents(8)})
-		        .ringMod12(true)
-		        .ringMod34(true),
-		    Patch("Pulsar", Lead,
-		          {lowSine(-2), Src(w::Square1, 92, held(8, 30)), lowSine(-14),
-		           Src(w::Sin3rd, 86, held(8, 30)).octave(1)})
-		        .ringMod12(true)
-		        .ringMod34(true),
-		    Patch("Arp Pluck", Pluck,
-		          {Src(w::Saw3, 92, struck(36, 30)).velocity(20), Src(w::Square2, 86, struck(32, 28)).octave(1),
-		           Src(w::Saw3, 80, struck(36, 30)).delay(44).cents(6),
-		           Src(w::Square2, 74, struck(32, 28)).octave(1).delay(50)}),
-		    Patch("Blip", Pluck,
-		          {Src(w::Sin1st, 94, struck(26, 20)).octave(1), Src(w::Square5, 84, struck(22, 18)).octave(2)})
-		        .autoBend(30, 10),
-		    Patch("Glider", Lead,
-		          {Src(w::Saw2, 90, adsr(8, 54, 86, 30)), Src(w::Saw2, 86, adsr(8, 54, 86, 30)).cents(10)})
-		        .autoBend(-40, 50),
-		    Patch("Omni 1", Pad, {Src(w::OmnibusLoop1, 88, held(20, 50)), Src(w::OmnibusLoop2, 84, held(24, 50))}),
-		    Patch("Omni 2", Pad, {Src(w::OmnibusLoop3, 88, held(20, 50)), Src(w::OmnibusLoop4, 84, held(24, 50))}),
-		    Patch("Omni 3", Pad, {Src(w::OmnibusLoop5, 88, held(20, 50)), Src(w::OmnibusLoop6, 84, held(24, 50))}),
-		    Patch("Omni 4", Pad, {Src(w::OmnibusLoop7, 88, held(20, 50)), Src(w::OmnibusLoop8, 84, held(24, 50))}),
-		    Patch("Spectrum", Pad,
-		          {Src(w::Sin1st, 86, held(30, 50)), Src(w::Sin5th, 80, held(40, 52)).delay(40),
-		           Src(w::Sin9th, 76, held(50, 54)).delay(56), Src(w::Sin16th, 70, held(56, 56)).delay(64)}),
-		    Patch("Random Pad", Pad, {Src(w::Random, 70, held(36, 50)), Src(w::MelloPad, 88, held(34, 50))}),
-		});
+		bank.add(Family::Lead,
+		         {
+		             stack("Super Saw", w::Saw2, 14, adsr(10, 56, 80, 40)),
+		             stack("Saw Stack", w::Saw4, 10, adsr(16, 56, 80, 44)),
+		             stack("Sq Stack", w::Square2, 10, adsr(12, 56, 80, 40)),
+		             stack("Hoover", w::Saw15, 18, adsr(20, 56, 84, 40)).louder(3),
+		             stack("Digi Stack", w::Synth3_187, 10, adsr(14, 56, 76, 44)),
+		             stack("Bar Stack", w::DrawBar2, 8, held(8, 24)),
+		             stack("Brs Stack", w::Brass_79, 10, adsr(22, 56, 80, 34)),
+		             Patch("Sync Tone", Lead,
+		                   {Src(w::Saw14, 90, adsr(8, 54, 84, 30)),
+		                    Src(w::Saw19, 86, adsr(8, 54, 80, 30)).octave(1).cents(7)})
+		                 .autoBend(30, 40)
+		                 .louder(7),
+		             Patch("Ring Tone", Lead,
+		                   {Src(w::Sin1st, 100, held(4, 30)).semitones(11).cents(30), Src(w::Square1, 90, held(4, 30))})
+		                 .ringMod12(),
+		             Patch("Wobble", Lead,
+		                   {Src(w::Saw2, 88, held(6, 30)).octave(-1), Src(w::Square3, 84, held(6, 30)).octave(-1)})
+		                 .lfo(16, Tri)
+		                 .vibrato(20),
+		             Patch("Pulsar", Lead,
+		                   {lowSine(-2), Src(w::Square1, 92, held(8, 30)), lowSine(-14),
+		                    Src(w::Sin3rd, 86, held(8, 30)).octave(1)})
+		                 .ringMod12(true)
+		                 .ringMod34(true),
+		             Patch("Glider", Lead,
+		                   {Src(w::Saw2, 90, adsr(8, 54, 86, 30)), Src(w::Saw2, 86, adsr(8, 54, 86, 30)).cents(10)})
+		                 .autoBend(-40, 50),
+		         });
+		bank.add(
+		    Family::Pad,
+		    {
+		        stack("Trance Pad", w::Saw6, 12, held(34, 54), Pad),
+		        stack("Pulse Pad", w::Square3, 8, held(36, 54), Pad),
+		        stack("Sine Stack", w::Sin1st, 6, held(30, 50), Pad),
+		        evolving("Evolver", w::Saw5, w::OmnibusLoop1, 60, 30),
+		        evolving("Dawn", w::Sin2nd, w::VoiceLoop, 66, 44),
+		        evolving("Glacier", w::Sin4th, w::OmnibusLoop2, 64, 48),
+		        evolving("Nebula", w::Synth2_144, w::OmnibusLoop8, 62, 40),
+		        evolving("Crystal", w::Sin8th, w::Glocken_165, 58, 36),
+		        evolving("Dust", w::Triangle, w::WhiteNoiseLoop, 60, 40),
+		        evolving("Machine", w::Square4, w::OmnibusLoop8, 56, 30),
+		        evolving("Ocean", w::MelloPad, w::WhiteNoiseLoop, 66, 50),
+		        Patch("Ring Pad", Pad,
+		              {Src(w::Sin1st, 100, held(30, 54)).semitones(7).cents(8), Src(w::MelloPad, 90, held(30, 54)),
+		               Src(w::Sin1st, 100, held(34, 56)).octave(1).cents(-6), Src(w::StringPad, 86, held(34, 56))})
+		            .ringMod12(true)
+		            .ringMod34(),
+		        Patch("Trill Pad", Pad,
+		              {Src(w::StringPad, 88, held(30, 50)).noVibrato(), Src(w::Sin2nd, 84, held(34, 50)).octave(1)})
+		            .lfo(44, Square)
+		            .vibrato(24),
+		        Patch(
+		            "Gated Pad", Pad,
+		            {lowSine(-8), Src(w::Saw5, 90, held(36, 40)), lowSine(-8), Src(w::Saw7, 88, held(36, 40)).cents(8)})
+		            .ringMod12(true)
+		            .ringMod34(true),
+		        Patch("Spectrum", Pad,
+		              {Src(w::Sin1st, 86, held(30, 50)), Src(w::Sin5th, 80, held(40, 52)).delay(40),
+		               Src(w::Sin9th, 76, held(50, 54)).delay(56), Src(w::Sin16th, 70, held(56, 56)).delay(64)}),
+		        Patch("Random Pad", Pad, {Src(w::Random, 70, held(36, 50)), Src(w::MelloPad, 88, held(34, 50))}),
+		    });
+		bank.add(Family::Choir, stack("Voice Stck", w::Voice2, 8, held(38, 56), Pad));
+		bank.add(Family::Strings, stack("Str Stack", w::String_43, 12, held(36, 52), Pad));
+		bank.add(
+		    Family::Plucked,
+		    {
+		        stack("Saw Stab", w::Saw3, 12, struck(44, 26), Pluck),
+		        stack("Sq Stab", w::Square3, 10, struck(40, 24), Pluck),
+		        Patch("Arp Pluck", Pluck,
+		              {Src(w::Saw3, 92, struck(36, 30)).velocity(28), Src(w::Square2, 86, struck(32, 28)).octave(1),
+		               Src(w::Saw3, 80, struck(36, 30)).delay(44).cents(6),
+		               Src(w::Square2, 74, struck(32, 28)).octave(1).delay(50)}),
+		        Patch("Blip", Pluck,
+		              {Src(w::Sin1st, 94, struck(26, 20)).octave(1), Src(w::Square5, 84, struck(22, 18)).octave(2)})
+		            .autoBend(30, 10),
+		    });
+		bank.add(Family::Struck, Patch("Bell Ring", Pluck,
+		                               {Src(w::Sin1st, 100, struck(60, 50)).semitones(18).cents(14),
+		                                Src(w::Sin1st, 96, struck(60, 50))})
+		                             .ringMod12(true));
+		bank.add(Family::Effect,
+		         {
+		             Patch("S&H Bleeps", Lead,
+		                   {Src(w::Square2, 90, held(0, 30)).octave(1), Src(w::Sin1st, 84, held(0, 30)).octave(2)})
+		                 .lfo(36, Random)
+		                 .vibrato(32),
+		             loops("Gtr+Str Lp", w::OmnibusLoop1, w::OmnibusLoop2),
+		             loops("Pno+Tpt Lp", w::OmnibusLoop3, w::OmnibusLoop4),
+		             loops("Perc Loop", w::OmnibusLoop5, w::OmnibusLoop6),
+		             loops("Band Loop", w::OmnibusLoop7, w::OmnibusLoop8),
+		         });
 		const Timbre timbres[] = {
-		    {"Saw", Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7),
+		    {"Saw", Lead, Family::Lead, Src(w::Saw2, 88, adsr(10, 56, 80, 40)).cents(-7),
 		     Src(w::Saw4, 86, adsr(10, 56, 80, 40)).cents(7)},
-		    {"Pulse", Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)),
+		    {"Pulse", Lead, Family::Lead, Src(w::Square2, 88, adsr(10, 56, 80, 40)),
 		     Src(w::Square4, 86, adsr(10, 56, 80, 40)).cents(6), -3},
-		    {"Digi", Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)),
+		    {"Digi", Lead, Family::Lead, Src(w::Synth1_204, 88, adsr(10, 56, 80, 40)),
 		     Src(w::Synth3_188, 86, adsr(12, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)
@@ -127,8 +150,8 @@ namespace factory
 		bank.layer("Nebula+", "Nebula", "Ocean");
 		bank.layer("Stab Stack", "Saw Stab", "Sq Stab");
 		bank.layer("Ring+Pad", "Ring Pad", "Trance Pad");
-		bank.layer("Omni 1+2", "Omni 1", "Omni 2");
-		bank.layer("Omni 3+4", "Omni 3", "Omni 4");
+		bank.layer("Loops 1+2", "Gtr+Str Lp", "Pno+Tpt Lp");
+		bank.layer("Loops 3+4", "Perc Loop", "Band Loop");
 		bank.layer("Spec+Rand", "Spectrum", "Random Pad");
 		bank.split("Wob|Saw", Part("Wobble"), Part("Super Saw"), C3);
 		bank.split("Pad|Bleep", Part("Trance Pad"), Part("S&H Bleeps"), C5);

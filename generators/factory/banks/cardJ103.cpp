@@ -11,23 +11,27 @@ namespace factory
 		using enum Loudness;
 	}
 
-	Bank cardJ103()
+	Bank cardJ103(const Cards& cards)
 	{
 		Bank bank;
-		bank.take(cardA101(), {"Grand", "E.Piano", "Funk Clav", "Harpsi", "Tine Bell", "Wurly"});
-		bank.take(cardA102(), {"Strings", "Warm Pad", "Choir Pad", "Pizzicato", "Violin", "Glass Pad"});
-		bank.take(cardA103(), {"Brass", "Trumpet", "Flute", "Sax", "Horns"});
-		bank.take(cardA104(), {"Finger Bs", "Slap Bass", "Synth Bass", "Fretless", "Saw Lead", "Sq Lead"});
-		bank.take(cardA105(), {"Jazz Organ", "Rotary", "Choir"});
-		bank.take(cardA200(), {"Vibes", "Marimba"});
-		bank.take(cardE101(), {"Kick", "Snare", "Hi Hat"});
-		bank.take(cardJ102(), {"Nylon Gtr"});
+		bank.take(cards.a101, {"Grand", "E.Piano", "Funk Clav", "Harpsi", "Tine Bell", "Wurly"}, Voicing::Palette);
+		bank.take(cards.a102, {"Strings", "Warm Pad", "Choir Pad", "Pizzicato", "Violin", "Glass Pad"},
+		          Voicing::Palette);
+		bank.take(cards.a103, {"Brass", "Trumpet", "Flute", "Sax", "Horns"}, Voicing::Palette);
+		bank.take(cards.a104, {"Finger Bs", "Slap Bass", "Synth Bass", "Fretless", "Saw Lead", "Sq Lead"},
+		          Voicing::Palette);
+		bank.take(cards.a105, {"Jazz Organ", "Rotary", "Choir"}, Voicing::Palette);
+		bank.take(cards.a200, {"Vibes", "Marimba"}, Voicing::Palette);
+		bank.take(cards.e101, {"Kick", "Snare", "Hi Hat"}, Voicing::Palette);
+		bank.take(cards.j102, {"Nylon Gtr"}, Voicing::Palette);
 		const Timbre timbres[] = {
-		    {"Layer", Pad, Src(w::StringPad, 86, held(30, 50)).cents(-5), Src(w::MelloPad, 84, held(34, 50)).cents(5)},
-		    {"Sub", Pluck, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(),
-		     Src(w::Triangle, 84, adsr(0, 60, 50, 20)).octave(-2).noVibrato(), -2},
-		    {"Bell", Pluck, Src(w::Bell, 92, struck(62, 52)), Src(w::Sin4th, 80, struck(56, 48)).octave(1), -1},
-		    {"Synth", Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6),
+		    {"Layer", Pad, Family::Pad, Src(w::StringPad, 86, held(38, 50)).cents(-5),
+		     Src(w::MelloPad, 84, held(34, 50)).cents(5)},
+		    {"Sub", Pluck, Family::Bass, Src(w::Sin1st, 94, adsr(0, 60, 60, 20)).octave(-1).noVibrato(),
+		     Src(w::Saw9, 80, adsr(0, 60, 50, 20)).octave(-1).noVibrato(), -2},
+		    {"Bell", Pluck, Family::Struck, Src(w::Bell, 92, struck(62, 52)),
+		     Src(w::Sin1st, 80, struck(56, 48)).above(kBellTierce), -1},
+		    {"Synth", Lead, Family::Lead, Src(w::Saw3, 88, adsr(10, 56, 80, 40)).cents(-6),
 		     Src(w::Square3, 86, adsr(10, 56, 80, 40)).cents(6)},
 		};
 		for (const Timbre& timbre : timbres)

@@ -6,21 +6,28 @@
 
 namespace factory
 {
-	Bank velkInternal()
+	Bank velkInternal(const Cards& cards)
 	{
 		Bank bank;
-		bank.take(cardA101(), {"Grand", "E.Piano", "Tine EP", "Funk Clav", "Harpsi", "Tremolo EP", "FM Piano"});
-		bank.take(cardA102(),
-		          {"Strings", "Slow Str", "Violin", "Cello", "Pizzicato", "Warm Pad", "Choir Pad", "Sweep Pad"});
-		bank.take(cardA103(), {"Brass", "Soft Brass", "Trumpet", "Horns", "Flute", "Clarinet", "Sax", "Pan Flute"});
-		bank.take(cardA104(), {"Finger Bs", "Slap Bass", "Fretless", "Synth Bass", "Acid Bass", "Saw Lead", "Sync Lead",
-		                       "Screamer"});
-		bank.take(cardA105(), {"Jazz Organ", "Rotary", "Rock Organ", "Pipe Organ", "Choir"});
-		bank.take(cardA200(), {"Vibes", "Marimba", "Tub Bells", "Ring Bell", "Glocken"});
-		bank.take(cardE101(), {"Kick", "Snare", "Hi Hat", "Timpani", "Zap", "Wind"});
-		bank.take(cardE102(), {"Koto", "Sitar", "Shakuhachi", "Steel Band", "Tabla"});
-		bank.take(cardJ101(), {"Super Saw", "Evolver", "S&H Bleeps", "Gated Pad", "Arp Pluck", "Glacier"});
-		bank.take(cardJ102(), {"Nylon Gtr", "Steel Gtr", "Clean Gtr", "Lead Gtr", "Harp", "12 String"});
+		bank.take(cards.a101, {"Grand", "E.Piano", "Tine EP", "Funk Clav", "Harpsi", "Tremolo EP", "FM Piano"},
+		          Voicing::Showcase);
+		bank.take(cards.a102,
+		          {"Strings", "Slow Str", "Violin", "Cello", "Pizzicato", "Warm Pad", "Choir Pad", "Sweep Pad"},
+		          Voicing::Showcase);
+		bank.take(cards.a103, {"Brass", "Soft Brass", "Trumpet", "Horns", "Flute", "Clarinet", "Sax", "Pan Flute"},
+		          Voicing::Showcase);
+		bank.take(
+		    cards.a104,
+		    {"Finger Bs", "Slap Bass", "Fretless", "Synth Bass", "Acid Bass", "Saw Lead", "Sync Lead", "Screamer"},
+		    Voicing::Showcase);
+		bank.take(cards.a105, {"Jazz Organ", "Rotary", "Rock Organ", "Pipe Organ", "Choir"}, Voicing::Showcase);
+		bank.take(cards.a200, {"Vibes", "Marimba", "Tub Bells", "Ring Bell", "Glocken"}, Voicing::Showcase);
+		bank.take(cards.e101, {"Kick", "Snare", "Hi Hat", "Timpani", "Zap", "Wind"}, Voicing::Showcase);
+		bank.take(cards.e102, {"Koto", "Sitar", "Shakuhachi", "Steel Band", "Tabla"}, Voicing::Showcase);
+		bank.take(cards.j101, {"Super Saw", "Evolver", "S&H Bleeps", "Gated Pad", "Arp Pluck", "Glacier"},
+		          Voicing::Showcase);
+		bank.take(cards.j102, {"Nylon Gtr", "Steel Gtr", "Clean Gtr", "Lead Gtr", "Harp", "12 String"},
+		          Voicing::Showcase);
 
 		bank.split("Bass|Piano", Part("Finger Bs"), Part("Grand"), C3);
 		bank.split("Bass|EP", Part("Fretless"), Part("E.Piano"), C3);
