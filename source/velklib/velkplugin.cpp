@@ -1,5 +1,7 @@
 #include "velkplugin.h"
 
+#include "logging.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -35,10 +37,12 @@ namespace velklib
 			m_parameters[p] = m_engine.getParameter(static_cast<EParam>(p));
 	}
 
-	Plugin::~Plugin() = default;
+	// The lines its audio thread left in the log go out with the instance.
+	Plugin::~Plugin() { logging::flush(); }
 
 	void Plugin::process(float** outputs, uint32_t channelCount, uint32_t sampleCount)
 	{
+		const logging::RealtimeScope realtime;
 		{
 			std::lock_guard lock(m_midiQueueMutex);
 			m_midiIn.swap(m_midiProcessing);
@@ -309,8 +313,10 @@ namespace velklib
 
 	bool Plugin::setCurrentPreset(const std::vector<uint8_t>& in) { return setPreset(in, getCurrentPresetIndex()); }
 
+	// Host automation arrives on the audio thread.
 	bool Plugin::setParameter(EParam param, float value)
 	{
+		const logging::RealtimeScope realtime;
 		auto& cached = m_parameters[static_cast<uint32_t>(param)];
 		if (cached.load(std::memory_order_relaxed) == value)
 			return false;
