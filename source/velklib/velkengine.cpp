@@ -45,7 +45,15 @@ namespace velklib
 
 	float Engine::getProcessingSamplerate() const { return resampler ? kEngineSampleRate : samplerate; }
 
-	void Engine::process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events)
+	void Engine::prepare(uint32_t channelCount, uint32_t maxBlockSize)
+	{
+		if (resampler)
+			resampler->prepare(std::min<uint32_t>(channelCount, kMaxChannels), maxBlockSize);
+	}
+
+	uint32_t Engine::getLatency() const { return resampler ? resampler->getLatency() : 0; }
+
+	void Engine::process(float** outputs, int channelCount, int sampleCount, std::span<SMidiEvent> events)
 	{
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);
 		// Without a rate nothing can be timed: stay silent until the host sets one.
@@ -59,8 +67,7 @@ namespace velklib
 		resampler->process(outputs, channelCount, sampleCount, events);
 	}
 
-	size_t Engine::processAudio(float** outputs, int channelCount, int sampleCount,
-	                            const std::vector<SMidiEvent>& events)
+	size_t Engine::processAudio(float** outputs, int channelCount, int sampleCount, std::span<const SMidiEvent> events)
 	{
 		float* channels[kMaxChannels];
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);

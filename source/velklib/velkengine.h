@@ -44,12 +44,18 @@ namespace velklib
 
 		void setSamplerate(float hostRate);
 		float getProcessingSamplerate() const;
+		// Off the audio thread, once the rate is set: readies the rate conversion for
+		// `channelCount` outputs and host blocks of up to `maxBlockSize` samples.
+		void prepare(uint32_t channelCount, uint32_t maxBlockSize);
+		// Host samples from an event's time to its sound: the rate conversion's delay.
+		uint32_t getLatency() const;
 
-		// One host block; the events' offsets are in host samples.
-		void process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events);
+		// One host block; the events' offsets are in host samples (and in engine samples
+		// afterwards, when the rate is converted).
+		void process(float** outputs, int channelCount, int sampleCount, std::span<SMidiEvent> events);
 		// Renders at the processing rate; returns how many of the events it dispatched
 		// (always a leading run of the list).
-		size_t processAudio(float** outputs, int channelCount, int sampleCount, const std::vector<SMidiEvent>& events);
+		size_t processAudio(float** outputs, int channelCount, int sampleCount, std::span<const SMidiEvent> events);
 		void processMidiEvent(const SMidiEvent& event);
 		void processMidiSysex(const std::vector<uint8_t>& bytes);
 

@@ -230,7 +230,8 @@ TEST_F(EngineTest, AtTheEngineRateTheResamplerPassesBlocksStraightThrough)
 	std::vector<float> left(700), right(700);
 	float* outputs[2] = {left.data(), right.data()};
 	direct.render(0);
-	direct.engine->processAudio(outputs, 2, 700, {midi(MidiStatus::NoteOn, 60, 100, 3)});
+	const std::vector<SMidiEvent> note{midi(MidiStatus::NoteOn, 60, 100, 3)};
+	direct.engine->processAudio(outputs, 2, 700, note);
 	EXPECT_EQ(viaProcess[0], left);
 	EXPECT_EQ(viaProcess[1], right);
 }
