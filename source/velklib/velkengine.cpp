@@ -17,6 +17,8 @@ namespace velklib
 		constexpr uint8_t kWriteError = 0x41;
 		constexpr uint8_t kWriteErrorProtected = 0x42;
 		constexpr uint8_t kNoBank = 255;
+		// Parameter changes of one system-exclusive buffer read without allocating.
+		constexpr size_t kReservedParameterChanges = 64;
 
 		bool isSingleParameter(int param) { return param >= Param_Name01 && param <= Param_SourceS4FreqKeyScaleToFreq; }
 		bool isMultiParameter(int param) { return param >= Param_MultiName01 && param <= Param_MultiS8Level; }
@@ -27,6 +29,7 @@ namespace velklib
 	Engine::Engine(IEngineListener* listener, PluginType type)
 	    : listener(listener), pluginType(type), multi(*this, VoiceResources{waveforms, random, sourceMixGains})
 	{
+		received.parameterChanges.reserve(kReservedParameterChanges);
 		applySingleToParameters(banks.getCurrentSingle());
 		applyMultiToParameters(banks.getCurrentMulti());
 	}
@@ -268,11 +271,11 @@ namespace velklib
 
 	void Engine::processMidiSysex(const std::vector<uint8_t>& bytes)
 	{
-		Sysex::SysexResult result;
-		Sysex::readBuffer(result, bytes, filterChannel());
-		storeReceivedPresets(result);
-		answerRequests(result);
-		applyReceivedParameterChanges(result);
+		received.clear();
+		Sysex::readBuffer(received, bytes, filterChannel());
+		storeReceivedPresets(received);
+		answerRequests(received);
+		applyReceivedParameterChanges(received);
 	}
 
 	void Engine::sendSysex(std::vector<uint8_t> bytes) const

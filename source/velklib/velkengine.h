@@ -11,6 +11,7 @@
 #include "velkwaveforms.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,7 +23,11 @@ namespace velklib
 	class Resampler;
 
 	// A normalised parameter value from outside, kept within 0..1 (NaN becomes 0).
-	inline float clampNormalized(float value) { return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f; }
+	template <std::floating_point T>
+	T clampNormalized(T value)
+	{
+		return value >= T(0) ? (value <= T(1) ? value : T(1)) : T(0);
+	}
 
 	// The synthesizer as one object: it owns the banks, the wave ROM, the MIDI state, the
 	// voices and the parameters. It takes no locks: its owner serialises every call.
@@ -155,5 +160,8 @@ namespace velklib
 		float samplerate = 0.0f; // the host's
 		std::unique_ptr<Resampler> resampler;
 		ParameterManager parameterManager;
+		// What the last system-exclusive message brought: kept, so that reading parameter
+		// changes on the audio thread reuses its lists.
+		Sysex::SysexResult received;
 	};
 }

@@ -11,6 +11,11 @@ namespace velklib
 	{
 		using EventType = PluginToEditorEvent::Type;
 
+		// Events of a block, and the system-exclusive bytes of each, that the queues hold
+		// without allocating: a parameter change message, many notes at once.
+		constexpr size_t kQueuedEvents = 512;
+		constexpr size_t kQueuedSysexBytes = 32;
+
 		std::string lowerCase(std::string text)
 		{
 			for (char& c : text)
@@ -33,6 +38,8 @@ namespace velklib
 
 	Plugin::Plugin(IPluginListener* listener, PluginType type) : m_engine(this, type), m_listener(listener)
 	{
+		m_midiIn.reserve(kQueuedEvents, kQueuedSysexBytes);
+		m_midiProcessing.reserve(kQueuedEvents, kQueuedSysexBytes);
 		for (uint32_t p = 0; p < kParamCount; ++p)
 			m_parameters[p] = m_engine.getParameter(static_cast<EParam>(p));
 	}
@@ -49,7 +56,8 @@ namespace velklib
 		}
 		{
 			Lock lock(m_engineMutex);
-			m_engine.process(outputs, static_cast<int>(channelCount), static_cast<int>(sampleCount), m_midiProcessing);
+			m_engine.process(outputs, static_cast<int>(channelCount), static_cast<int>(sampleCount),
+			                 m_midiProcessing.events());
 		}
 		m_midiProcessing.clear();
 	}
@@ -57,13 +65,25 @@ namespace velklib
 	void Plugin::addMidiEvent(const SMidiEvent& event)
 	{
 		std::lock_guard lock(m_midiQueueMutex);
-		m_midiIn.push_back(event);
+		m_midiIn.add(event);
 	}
 
 	void Plugin::setSampleRate(float rate)
 	{
 		Lock lock(m_engineMutex);
 		m_engine.setSamplerate(rate);
+	}
+
+	void Plugin::prepare(uint32_t channelCount, uint32_t maxBlockSize)
+	{
+		Lock lock(m_engineMutex);
+		m_engine.prepare(channelCount, maxBlockSize);
+	}
+
+	uint32_t Plugin::getLatency() const
+	{
+		Lock lock(m_engineMutex);
+		return m_engine.getLatency();
 	}
 
 	PlayMode Plugin::getPlayMode() const

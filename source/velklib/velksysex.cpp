@@ -127,6 +127,21 @@ namespace velklib
 		}
 	}
 
+	void Sysex::SysexResult::clear()
+	{
+		singles.clear();
+		multis.clear();
+		singleRequests.clear();
+		multiRequests.clear();
+		firstSingle = 0;
+		firstMulti = 0;
+		parameterChanges.clear();
+		channel = 0;
+		machineIdRequest = false;
+		allMultisRequest = false;
+		allSinglesRequest = false;
+	}
+
 	bool Sysex::readBuffer(SysexResult& result, const std::vector<uint8_t>& bytes, uint8_t filterChannel)
 	{
 		bool anyRead = false;

@@ -63,6 +63,9 @@ namespace velklib
 			bool machineIdRequest = false;
 			bool allMultisRequest = false;
 			bool allSinglesRequest = false;
+
+			// Empty again, keeping the room the lists had.
+			void clear();
 		};
 		using ParameterChange = SysexResult::ParameterChange;
 

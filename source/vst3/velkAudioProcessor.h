@@ -2,6 +2,7 @@
 
 #include "platform/vst3/vst3SingleComponentEffect.h"
 #include "velkeditor/velkDelayedCalls.h"
+#include "velklib/midiEventList.h"
 #include "velklib/velkplugin.h"
 
 #include <array>
@@ -49,7 +50,10 @@ public:
 	vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index,
 	                          vst3::TBool state) override;
 	vst3::tresult setupProcessing(vst3::ProcessSetup& setup) override;
+	vst3::tresult setActive(vst3::TBool state) override;
 	vst3::tresult setProcessing(vst3::TBool state) override;
+	// The rate conversion's delay at the rate set up.
+	vst3::uint32 getLatencySamples() override;
 	vst3::tresult process(vst3::ProcessData& data) override;
 	vst3::tresult getState(vst3::IBStream* state) override;
 	vst3::tresult setState(vst3::IBStream* state) override;
@@ -110,6 +114,8 @@ protected:
 	vst3::tresult setUp(vst3::FUnknown* context) override;
 
 private:
+	void prepareProcessing();
+	void catchUpOnUserInterfaceThread();
 	void addBlockEvents(vst3::ProcessData& data);
 	void applyParameterChanges(vst3::IParameterChanges& changes);
 	void addControllerEvents(vst3::IParamValueQueue& queue, vst3::ParamID id);
@@ -133,7 +139,8 @@ private:
 	std::atomic<vst3::uint32> m_activeOutputs{1}; // bit i: audio output bus i is active
 	// The values of the MIDI controller parameters, as the host last sent them
 	std::array<std::atomic<float>, kLastControllerId - kFirstControllerId + 1> m_controllerValues;
-	std::vector<float> m_silentOutput;              // takes the engine outputs that no active bus takes
-	std::vector<velklib::SMidiEvent> m_blockEvents; // the block's input, in time order
-	velkDelayedCalls m_delayedCalls;                // last: pending calls go before anything they use
+	std::vector<float> m_silentOutput;    // takes the engine outputs that no active bus takes
+	velklib::MidiEventList m_blockEvents; // the block's input, in time order
+	velklib::SMidiEvent m_converted;      // a host event on its way into m_blockEvents
+	velkDelayedCalls m_delayedCalls;      // last: pending calls go before anything they use
 };
