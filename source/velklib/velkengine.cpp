@@ -27,7 +27,7 @@ namespace velklib
 	}
 
 	Engine::Engine(IEngineListener* listener, PluginType type)
-	    : listener(listener), pluginType(type), multi(*this, VoiceResources{waveforms, random, sourceMixGains})
+	    : listener(listener), pluginType(type), multi(*this, VoiceResources{waveforms, random, stretchMixGains})
 	{
 		received.parameterChanges.reserve(kReservedParameterChanges);
 		applySingleToParameters(banks.getCurrentSingle());
@@ -75,33 +75,83 @@ namespace velklib
 		float* channels[kMaxChannels];
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);
 		size_t cursor = 0;
+		bool stepTaken = false;
 		int s = 0;
 		while (s < sampleCount)
 		{
 			// Every sample: parameter changes first, then the MIDI events that are due.
-			parameterManager.process();
+			if (!stepTaken)
+				parameterManager.process();
 			applyParameterChanges();
 			// Events behind the current sample (an unsorted list) are late: dispatch them at once.
 			while (cursor < events.size() && events[cursor].offset <= s)
 				processMidiEvent(events[cursor++]);
 
-			// Then the audio, for as many samples as nothing changes: up to the next event,
-			// a single sample while parameters are being smoothed.
+			// Then the audio, for as many samples as nothing changes but the source-mix gains:
+			// up to the next event or the next step of smoothing that changes the patch.
 			int end = std::min(sampleCount, s + kMaxRun);
-			if (parameterManager.hasPending())
-				end = s + 1;
-			else if (cursor < events.size())
+			if (cursor < events.size())
 				end = std::min(end, std::max(events[cursor].offset, s + 1));
-			const int count = end - s;
+			const int count = extendStretch(s, end, stepTaken);
 			for (int c = 0; c < channelCount; ++c)
 			{
 				channels[c] = outputs[c] + s;
 				std::fill_n(channels[c], count, 0.0f);
 			}
 			multi.process(channels, channelCount, count);
-			s = end;
+			s += count;
 		}
 		return cursor;
+	}
+
+	int Engine::extendStretch(int start, int end, bool& stepTaken)
+	{
+		stepTaken = false;
+		noteMixGains(0, 1);
+		int count = 1;
+		for (; start + count < end; ++count)
+		{
+			if (!parameterManager.hasPending())
+			{
+				noteMixGains(count, end - start);
+				return end - start;
+			}
+			parameterManager.process();
+			if (stepChangesPatch())
+			{
+				stepTaken = true;
+				break;
+			}
+			applyParameterChanges();
+			noteMixGains(count, count + 1);
+		}
+		return count;
+	}
+
+	void Engine::noteMixGains(int from, int to)
+	{
+		for (size_t slot = 0; slot < sourceMixGains.size(); ++slot)
+			std::fill(stretchMixGains[slot].begin() + from, stretchMixGains[slot].begin() + to, sourceMixGains[slot]);
+	}
+
+	bool Engine::stepChangesPatch() const
+	{
+		const uint32_t count = parameterManager.getChangedCount();
+		for (uint32_t i = 0; i < count; ++i)
+		{
+			const EParam param = parameterManager.getChanged(i);
+			if (param == Param_SourceMix12 || param == Param_SourceMix34)
+				continue;
+			if (!isSingleParameter(param))
+				return true;
+			// A single's value changes only in single mode, and only when the nearest integer does.
+			int value = 0;
+			if (playMode == PlayMode::Single &&
+			    (!ParameterConverter::getValue(value, param, banks.getCurrentSingle()) ||
+			     value != roundHalfAway(parameterManager.getCurrent(param))))
+				return true;
+		}
+		return false;
 	}
 
 	void Engine::renderSilence(float** outputs, int channelCount, int sampleCount) const

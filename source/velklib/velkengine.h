@@ -6,6 +6,7 @@
 #include "velkbanks.h"
 #include "velkmulti.h"
 #include "velkrandom.h"
+#include "velkstretch.h"
 #include "velksysex.h"
 #include "velktypes.h"
 #include "velkwaveforms.h"
@@ -121,6 +122,14 @@ namespace velklib
 	private:
 		void renderSilence(float** outputs, int channelCount, int sampleCount) const;
 		void applyParameterChanges();
+		// Whether applying the parameters' latest step changes more than the source-mix gains.
+		bool stepChangesPatch() const;
+		// Takes the parameters' steps after `start` for as long as they change nothing but
+		// the source-mix gains, noting the gains of each sample; returns the samples of the
+		// stretch, at most `end` - `start`. `stepTaken`: the stretch ended at a step that
+		// changes the patch, taken but not yet applied.
+		int extendStretch(int start, int end, bool& stepTaken);
+		void noteMixGains(int from, int to);
 		void processControlChange(uint8_t channel, bool accepted, uint8_t controller, uint8_t value);
 		void processProgramChange(uint8_t channel, bool accepted, uint8_t program);
 		// Switching, also to the preset that is active already (as restoring a state does).
@@ -150,6 +159,7 @@ namespace velklib
 		StaticArray<MidiState, 16> midiStates;
 		PlayMode playMode = PlayMode::Single;
 		std::array<float, 4> sourceMixGains{1.0f, 1.0f, 1.0f, 1.0f}; // gain 0..1 of each source slot
+		SlotGains stretchMixGains{}; // the gains at each sample of the stretch being rendered
 		Multi multi;
 		int32_t pitchBendRange = 12; // semitones
 		float fineTune = 0.0f;       // semitones
