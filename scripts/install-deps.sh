@@ -9,8 +9,13 @@ packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	# engine and plug-in dependencies
 	libresample1-dev libsdl2-dev
-	# the editor's artwork is drawn with cairo; its test reads the UI description with expat
-	libcairo2-dev libexpat1-dev
+	# the editor toolkit: windows and input, drawing, fonts, the UI-description reader, the
+	# file selector, and the fonts of the UI description (Arial: Liberation Sans, Gadugi:
+	# Open Sans)
+	libxcb1-dev libxcb-util-dev libxcb-cursor-dev libxcb-xtest0-dev libxkbcommon-x11-dev libcairo2-dev
+	libfreetype-dev libfontconfig-dev libexpat1-dev zlib1g-dev zenity fonts-liberation2 fonts-open-sans
+	# a display for the editor tests
+	xvfb xauth
 	# a real VST3 host for the plug-in checks (tests/ardour), and sox for their audio
 	ardour sox
 	# other people's VST 2.4 plug-ins, which the tool tests validate and render through

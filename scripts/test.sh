@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the source format, then builds and runs every test: the unit tests (release build), the VST3 and VST 2.4
-# plug-ins in the real Ardour host, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the plug-ins' validation runs among them), a bounded run of every fuzz target, the
-# two-thread stress test under ThreadSanitizer, and a build of the library from a
-# parent CMake project.
+# Checks the source format, then builds and runs every test: the unit tests (release build), the editor's display
+# tests under a virtual X server (Xvfb), the VST3 and VST 2.4 plug-ins in the real Ardour host, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the plug-ins' validation runs among them), a bounded run of every
+# fuzz target, the two-thread stress test under ThreadSanitizer, and a build of the library from a parent CMake
+# project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,6 +12,12 @@ fuzz_seconds="${FUZZ_SECONDS:-20}"
 
 step() { printf '\n=== %s\n' "$*"; }
 
+# The display tests (ctest label "display") skip themselves without a display; here they get
+# a virtual one of 24-bit colour, kept up between clients.
+display_tests() {
+	xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" ctest --test-dir "$1" -L display --output-on-failure
+}
+
 step "source format (.clang-format)"
 scripts/check-format.sh
 
@@ -19,6 +25,9 @@ step "release build and unit tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+step "editor display tests under Xvfb"
+display_tests build
 
 step "VST3 plug-in in Ardour: scanned, rendered, compared with the engine"
 tests/ardour/check.sh build/source/vst3/Velkora.vst3 build/tools/velkora-render/velkora-render
@@ -31,7 +40,9 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	-DVELKORA_SANITIZERS=address,undefined -DVELKORA_BUILD_FUZZERS=ON
 cmake --build build-sanitize
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp"
 ctest --test-dir build-sanitize --output-on-failure
+display_tests build-sanitize
 
 step "fuzz targets, ${fuzz_seconds} s each"
 for fuzzer in build-sanitize/fuzz/fuzz_*; do

@@ -2,7 +2,7 @@
 
 namespace
 {
-	constexpr uint32_t kDelayMilliseconds = 1;
+	constexpr VSTGUI::uint32 kDelayMilliseconds = 1;
 }
 
 velkDelayedCalls::~velkDelayedCalls()
@@ -15,7 +15,8 @@ void velkDelayedCalls::delayCall(std::function<void()>&& f)
 {
 	std::lock_guard lock(m_mutex);
 	const uint32_t id = m_nextId++;
-	auto timer = std::make_unique<vst3::Timer>([this, id] { onTimer(id); }, kDelayMilliseconds);
+	auto timer =
+	    VSTGUI::makeOwned<VSTGUI::CVSTGUITimer>([this, id](VSTGUI::CVSTGUITimer*) { onTimer(id); }, kDelayMilliseconds);
 	m_calls.emplace(id, PendingCall{std::move(f), std::move(timer)});
 }
 
@@ -28,7 +29,7 @@ void velkDelayedCalls::runPending()
 	}
 	for (auto& [id, call] : due)
 	{
-		call.timer.reset();
+		call.timer = nullptr;
 		call.function();
 	}
 }

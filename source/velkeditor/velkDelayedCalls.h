@@ -1,17 +1,16 @@
 #pragma once
 
-#include "platform/vst3/vst3RunLoop.h"
+#include "platform/vstgui/cvstguitimer.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 
 // Runs functions later, each exactly once, on the host's UI thread. Any thread may
-// schedule; the functions run from a 1 ms timer on the host's run loop, or earlier
-// when the owner, called on the UI thread, runs the pending ones itself: hosts that
-// lend no run loop (no editor open) would otherwise never run them.
+// schedule; the functions run from a 1 ms toolkit timer (on the module's run loop: the
+// host's for VST3), or earlier when the owner, called on the UI thread, runs the pending
+// ones itself: hosts that lend no run loop (no editor open) would otherwise never run them.
 class velkDelayedCalls
 {
 public:
@@ -31,7 +30,7 @@ private:
 	struct PendingCall
 	{
 		std::function<void()> function;
-		std::unique_ptr<vst3::Timer> timer;
+		VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
 	};
 
 	void onTimer(uint32_t id);

@@ -1,12 +1,17 @@
 #include "platform/vst3/vst3Factory.h"
 #include "platform/vst3/vst3Module.h"
 #include "platform/vst3/vst3Strings.h"
+#include "platform/vstgui/bindings/vst3GuiEditor.h"
 #include "velkAudioProcessor.h"
 
 // The module's entry points. The factory describes one class, the combined processor
-// and controller; the factory banks are built lazily by the engine, so the module
-// itself needs no set-up.
-bool InitModule() { return true; }
+// and controller; the factory banks are built lazily by the engine, so the module itself
+// only puts the toolkit's timers on the host's run loop.
+bool InitModule()
+{
+	vst3::useHostRunLoopForGui();
+	return true;
+}
 
 bool DeinitModule() { return true; }
 

@@ -134,7 +134,8 @@ TEST(Vst2HostLoading, ThePluginExportsItsEntryPointsAndNothingElse)
 		ASSERT_TRUE(effect);
 		EXPECT_EQ(effect->magic, vst2::kEffectMagic);
 		EXPECT_EQ(effect->uniqueID, vst2::fourCharCode("VkT2"));
-		EXPECT_EQ(effect->flags, vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks | vst2::effFlagsIsSynth);
+		EXPECT_EQ(effect->flags, vst2::effFlagsHasEditor | vst2::effFlagsCanReplacing | vst2::effFlagsProgramChunks |
+		                             vst2::effFlagsIsSynth);
 		effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
 	}
 	dlclose(library);

@@ -7,10 +7,15 @@
 // program change, or the system-exclusive message F0 7D 00 pp F7, selects program pp.
 // The announcement of program pp is F0 7D 01 pp F7. With eight outputs, channel c
 // plays on the pair 2 * (c mod 4).
+//
+// Its editor is the toolkit's test view, served by the host's idle calls; its button asks
+// the host for a bigger window (audioMasterSizeWindow).
 
 #include "base/midi.h"
+#include "platform/testView/testView.h"
 #include "platform/vst2/audioEffect.h"
 #include "platform/vst2/vstEventList.h"
+#include "platform/vstgui/bindings/aeffGuiEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 namespace
@@ -53,6 +59,48 @@ namespace
 
 	void copyText(char* out, const char* text, size_t size) { std::snprintf(out, size, "%s", text); }
 
+	class TestEditor : public VSTGUI::LinuxAEffGUIEditor, private testview::IViewHost
+	{
+	public:
+		explicit TestEditor(AudioEffectX* effect) : LinuxAEffGUIEditor(effect), m_effect(effect), m_view(*this)
+		{
+			setRect(testview::kDesignWidth, testview::kDesignHeight);
+		}
+
+		bool open(void* parentWindow) override
+		{
+			AEffEditor::open(parentWindow);
+			VSTGUI::X11::FrameConfig config;
+			config.runLoop = &VSTGUI::OwnRunLoop::instance();
+			frame = m_view.open(parentWindow, this, rect.right, rect.bottom, &config);
+			return frame != nullptr;
+		}
+		void close() override
+		{
+			m_view.close();
+			frame = nullptr;
+			AEffEditor::close();
+		}
+
+	private:
+		void setRect(int width, int height)
+		{
+			rect = {0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
+		}
+		void volumeEdited(float normalized) override { m_effect->setParameterAutomated(kVolume, normalized); }
+		float volume() const override { return m_effect->getParameter(kVolume); }
+		bool resizeWindow(int width, int height) override
+		{
+			if (!m_effect->sizeWindow(width, height))
+				return false;
+			setRect(width, height);
+			return true;
+		}
+
+		AudioEffectX* m_effect;
+		testview::TestView m_view;
+	};
+
 	class TestSynth : public AudioEffectX
 	{
 	public:
@@ -66,6 +114,7 @@ namespace
 			isSynth();
 			programsAreChunks();
 			m_output.reserve(1);
+			m_editor = std::make_unique<TestEditor>(this);
 		}
 
 		void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
@@ -142,6 +191,7 @@ namespace
 		uint8_t volumePercent() const { return static_cast<uint8_t>(std::lround(m_volume * 100.0f)); }
 
 		std::atomic<float> m_volume = kPrograms[0].volume;
+		std::unique_ptr<TestEditor> m_editor;
 		std::array<Voice, kVoiceCount> m_voices;
 		size_t m_nextSteal = 0;
 

@@ -23,6 +23,7 @@ namespace
 	    {"velkora-syx", VELKORA_SYX_TOOL, "list"},
 	    {"velkora-wave", VELKORA_WAVE_TOOL, ""},
 	    {"velkora-validate", VELKORA_VALIDATE_TOOL, ""},
+	    {"velkora-ui-snapshot", VELKORA_UI_SNAPSHOT_TOOL, ""},
 	};
 
 	// A file of `size` bytes that takes no room on disk.

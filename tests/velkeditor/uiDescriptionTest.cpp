@@ -1,25 +1,114 @@
 #include "uiXml.h"
 
+#include "platform/vstgui/canimknob.h"
+#include "platform/vstgui/ckickbutton.h"
+#include "platform/vstgui/coptionmenu.h"
+#include "platform/vstgui/ctextedit.h"
+#include "platform/vstgui/cviewcontainer.h"
+#include "platform/vstgui/uidescription.h"
+#include "support/logCapture.h"
 #include "support/testFiles.h"
 #include "velklib/parameter.h"
 
-#include <cairo.h>
+#include <cairo-ft.h>
 #include <expat.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
-// The embedded UI description, read as the editor's toolkit reads it: an XML walk that keeps
-// elements, attributes and text, and PNG decoding with cairo.
+using namespace VSTGUI;
+
+// The embedded UI description as the editor gets it: the views, bitmaps and fonts that the
+// toolkit's reader makes of it. What the reader does not keep (the document's sections, the
+// order of its fonts, its bitmap elements, the attributes as written) comes from an XML walk
+// of the raw document.
 namespace
 {
+	// The document read by the toolkit once, with what the reader logged meanwhile.
+	struct ReadDocument
+	{
+		MemoryContentProvider provider{std::string_view(reinterpret_cast<const char*>(velkeditor::getData_uiXml()),
+		                                                velkeditor::getDataSize_uiXml())};
+		SharedPointer<UIDescription> description = makeOwned<UIDescription>(&provider);
+		bool parsed = false;
+		SharedPointer<CView> root;
+		std::vector<std::string> log;
+
+		ReadDocument()
+		{
+			LogCapture capture;
+			parsed = description->parse();
+			root = SharedPointer<CView>::adopt(description->createView("Velkora"));
+			log = capture.texts();
+		}
+	};
+
+	const ReadDocument& readDocument()
+	{
+		static const ReadDocument document;
+		return document;
+	}
+
+	const UIDescription& description() { return *readDocument().description; }
+
+	const CViewContainer& root()
+	{
+		const auto* container = dynamic_cast<const CViewContainer*>(readDocument().root.get());
+		EXPECT_TRUE(container) << "the template is no container";
+		static const CViewContainer empty(CRect{});
+		return container ? *container : empty;
+	}
+
+	// The view's exact class, as the description names it.
+	std::string className(const CView& view)
+	{
+		static const std::map<std::type_index, std::string> kNames = {
+		    {typeid(CView), "CView"},
+		    {typeid(CViewContainer), "CViewContainer"},
+		    {typeid(CKickButton), "CKickButton"},
+		    {typeid(CAnimKnob), "CAnimKnob"},
+		    {typeid(CTextLabel), "CTextLabel"},
+		    {typeid(CTextEdit), "CTextEdit"},
+		    {typeid(COptionMenu), "COptionMenu"},
+		};
+		const auto found = kNames.find(typeid(view));
+		return found == kNames.end() ? typeid(view).name() : found->second;
+	}
+
+	// Every view under `container` in tree order, parents before children (the order in which
+	// the editor collects its views by name).
+	void forEachView(const CViewContainer& container, const std::function<void(const CView&)>& visit)
+	{
+		for (uint32 i = 0; i < container.getNbViews(); ++i)
+		{
+			const CView& view = *container.getView(i);
+			visit(view);
+			if (const auto* inner = dynamic_cast<const CViewContainer*>(&view))
+				forEachView(*inner, visit);
+		}
+	}
+
+	// The first view of that name and class, as the editor's lookup finds it.
+	template <typename View = CView>
+	const View* findView(const CViewContainer& container, const std::string& name, const std::string& viewClass)
+	{
+		const View* found = nullptr;
+		forEachView(container, [&](const CView& view) {
+			if (!found && getCustomViewName(view) == name && className(view) == viewClass)
+				found = dynamic_cast<const View*>(&view);
+		});
+		return found;
+	}
+
+	CRect rectAt(double x, double y, double width, double height) { return CRect(CPoint(x, y), CPoint(width, height)); }
+
+	// The raw document: elements with their attributes and text.
 	struct Element
 	{
 		std::string tag;
@@ -69,72 +158,6 @@ namespace
 		return parsed ? std::move(walk.root) : nullptr;
 	}
 
-	std::vector<uint8_t> fromBase64(const std::string& text)
-	{
-		static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-		std::vector<uint8_t> bytes;
-		unsigned bits = 0, count = 0;
-		for (char c : text)
-		{
-			const size_t value = digits.find(c);
-			if (value == std::string::npos)
-				continue; // white space and padding
-			bits = (bits << 6) | unsigned(value);
-			count += 6;
-			if (count >= 8)
-			{
-				count -= 8;
-				bytes.push_back(uint8_t(bits >> count));
-			}
-		}
-		return bytes;
-	}
-
-	struct PngSize
-	{
-		int width = 0;
-		int height = 0;
-	};
-
-	// The size of a PNG as cairo decodes it; 0 x 0 when it does not decode.
-	PngSize decodePng(const std::vector<uint8_t>& png)
-	{
-		struct Reader
-		{
-			const std::vector<uint8_t>& bytes;
-			size_t position = 0;
-		} reader{png};
-		cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
-		    [](void* closure, unsigned char* out, unsigned int length) {
-			    auto& r = *static_cast<Reader*>(closure);
-			    if (r.position + length > r.bytes.size())
-				    return CAIRO_STATUS_READ_ERROR;
-			    std::memcpy(out, r.bytes.data() + r.position, length);
-			    r.position += length;
-			    return CAIRO_STATUS_SUCCESS;
-		    },
-		    &reader);
-		PngSize size;
-		if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS)
-			size = {cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
-		cairo_surface_destroy(image);
-		return size;
-	}
-
-	// The chunk types of a PNG, in order.
-	std::vector<std::string> pngChunks(const std::vector<uint8_t>& png)
-	{
-		std::vector<std::string> chunks;
-		for (size_t at = 8; at + 8 <= png.size();)
-		{
-			const size_t length =
-			    size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
-			chunks.emplace_back(reinterpret_cast<const char*>(&png[at + 4]), 4);
-			at += 12 + length;
-		}
-		return chunks;
-	}
-
 	const Element& document()
 	{
 		static const std::unique_ptr<Element> root =
@@ -152,8 +175,6 @@ namespace
 
 	const Element& templateElement() { return *childTagged(document(), "template"); }
 
-	// Every view under `root` in tree order, parents before children (the order in which the
-	// editor collects its views by name).
 	void forEachView(const Element& root, const std::function<void(const Element&)>& visit)
 	{
 		for (const auto& child : root.children)
@@ -164,23 +185,38 @@ namespace
 			}
 	}
 
-	// The first view of that name and class, as the editor's lookup finds it.
-	const Element* findView(const Element& root, const std::string& name, const std::string& className)
+	// The chunk types of a PNG, in order.
+	std::vector<std::string> pngChunks(const std::vector<uint8_t>& png)
 	{
-		const Element* found = nullptr;
-		forEachView(root, [&](const Element& view) {
-			if (!found && view["custom-view-name"] == name && view["class"] == className)
-				found = &view;
-		});
-		return found;
+		std::vector<std::string> chunks;
+		for (size_t at = 8; at + 8 <= png.size();)
+		{
+			const size_t length =
+			    size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+			chunks.emplace_back(reinterpret_cast<const char*>(&png[at + 4]), 4);
+			at += 12 + length;
+		}
+		return chunks;
 	}
 
-	std::map<std::string, PngSize> bitmapSizes()
+	// The family and style of the face that draws `font`.
+	std::string drawnFace(const CFontDesc& font)
 	{
-		std::map<std::string, PngSize> sizes;
-		for (const auto& bitmap : childTagged(document(), "bitmaps")->children)
-			sizes[(*bitmap)["name"]] = decodePng(fromBase64(bitmap->children.at(0)->text));
-		return sizes;
+		cairo_matrix_t size;
+		cairo_matrix_init_scale(&size, font.getSize(), font.getSize());
+		cairo_matrix_t identity;
+		cairo_matrix_init_identity(&identity);
+		cairo_font_options_t* options = cairo_font_options_create();
+		cairo_scaled_font_t* scaled = cairo_scaled_font_create(font.getFontFace(), &size, &identity, options);
+		std::string face;
+		if (FT_Face ft = cairo_ft_scaled_font_lock_face(scaled))
+		{
+			face = std::string(ft->family_name) + " " + ft->style_name;
+			cairo_ft_scaled_font_unlock_face(scaled);
+		}
+		cairo_scaled_font_destroy(scaled);
+		cairo_font_options_destroy(options);
+		return face;
 	}
 
 	// The LCD characters' glyph bitmaps, in the order in which the display pairs them with
@@ -208,36 +244,60 @@ namespace
 	const char* const kButtonGreen = "button_button_green_button_green_pressed_215x87";
 }
 
-TEST(UiDescription, ParsesIntoOneTemplateVelkoraOf2560By1440)
+TEST(UiDescription, ReadsIntoOneTemplateVelkoraOf2560By1440WithoutAComplaint)
 {
-	const Element& root = document();
-	ASSERT_EQ(root.tag, "vstgui-ui-description");
-	EXPECT_EQ(root["version"], "1");
+	const ReadDocument& read = readDocument();
+	ASSERT_TRUE(read.parsed);
+	// Unknown classes, unreadable values, missing bitmaps or fonts: the reader logs each.
+	EXPECT_EQ(read.log, std::vector<std::string>{});
+	EXPECT_EQ(description().getTemplateNames(), std::vector<std::string>{"Velkora"});
+	ASSERT_TRUE(read.root);
+	EXPECT_EQ(className(*read.root), "CViewContainer");
+	EXPECT_EQ(read.root->getViewSize(), CRect(0, 0, 2560, 1440));
+	EXPECT_FALSE(read.root->getTransparency());
+	EXPECT_EQ(read.root->getBackground(), description().getBitmap("background"));
+	EXPECT_TRUE(read.root->getBackground());
+	EXPECT_EQ(getCustomViewName(*read.root), "bg");
+
+	const Element& raw = document();
+	ASSERT_EQ(raw.tag, "vstgui-ui-description");
+	EXPECT_EQ(raw["version"], "1");
 	std::vector<std::string> sections;
-	for (const auto& child : root.children)
+	for (const auto& child : raw.children)
 		sections.push_back(child->tag);
 	EXPECT_EQ(sections, (std::vector<std::string>{"bitmaps", "fonts", "template"}));
-
-	const Element& view = templateElement();
-	EXPECT_EQ(view["name"], "Velkora");
-	EXPECT_EQ(view["class"], "CViewContainer");
-	EXPECT_EQ(view["origin"], "0, 0");
-	EXPECT_EQ(view["size"], "2560, 1440");
-	EXPECT_EQ(view["minSize"], "640, 360");
-	EXPECT_EQ(view["maxSize"], "2560, 1440");
-	EXPECT_EQ(view["transparent"], "false");
-	EXPECT_EQ(view["bitmap"], "background");
-	EXPECT_EQ(view["custom-view-name"], "bg");
+	EXPECT_EQ(templateElement()["minSize"], "640, 360");
+	EXPECT_EQ(templateElement()["maxSize"], "2560, 1440");
 }
 
-TEST(UiDescription, HasTheSixBoldFonts)
+TEST(UiDescription, HasTheSixBoldFontsDrawnWithTheirStandIns)
 {
-	std::vector<std::string> fonts;
+	const struct
+	{
+		const char* name;
+		const char* family;
+		double size;
+		const char* drawnWith;
+	} fonts[] = {
+	    {"gadugi_33_b", "Gadugi", 33, "Open Sans Bold"},     {"arial_36_b", "Arial", 36, "Liberation Sans Bold"},
+	    {"gadugi_26_b", "Gadugi", 26, "Open Sans Bold"},     {"arial_28_b", "Arial", 28, "Liberation Sans Bold"},
+	    {"arial_24_b", "Arial", 24, "Liberation Sans Bold"}, {"arial_30_b", "Arial", 30, "Liberation Sans Bold"},
+	};
+	std::vector<std::string> order;
 	for (const auto& font : childTagged(document(), "fonts")->children)
-		fonts.push_back((*font)["name"] + " " + (*font)["font-name"] + " " + (*font)["size"] + " " + (*font)["bold"]);
-	EXPECT_EQ(fonts, (std::vector<std::string>{"gadugi_33_b Gadugi 33 true", "arial_36_b Arial 36 true",
-	                                           "gadugi_26_b Gadugi 26 true", "arial_28_b Arial 28 true",
-	                                           "arial_24_b Arial 24 true", "arial_30_b Arial 30 true"}));
+		order.push_back((*font)["name"]);
+	ASSERT_EQ(order.size(), std::size(fonts));
+	for (size_t i = 0; i < std::size(fonts); ++i)
+	{
+		SCOPED_TRACE(fonts[i].name);
+		EXPECT_EQ(order[i], fonts[i].name);
+		const CFontRef font = description().getFont(fonts[i].name);
+		ASSERT_TRUE(font);
+		EXPECT_EQ(font->getName(), fonts[i].family);
+		EXPECT_EQ(font->getSize(), fonts[i].size);
+		EXPECT_EQ(font->getStyle(), kBoldFace);
+		EXPECT_EQ(drawnFace(*font), fonts[i].drawnWith);
+	}
 }
 
 TEST(UiDescription, EveryBitmapDecodesAtItsSize)
@@ -288,13 +348,22 @@ TEST(UiDescription, EveryBitmapDecodesAtItsSize)
 		const Element& data = *bitmap->children[0];
 		EXPECT_EQ(data.tag, "data");
 		EXPECT_EQ(data["encoding"], "base64");
-		const std::vector<uint8_t> png = fromBase64(data.text);
-		const PngSize size = decodePng(png);
-		EXPECT_EQ(size.width, all.at(name).first);
-		EXPECT_EQ(size.height, all.at(name).second);
 		// Nothing that varies from build to build, such as a time stamp or text.
+		std::vector<uint8_t> png;
+		ASSERT_TRUE(decodeBase64(data.text, png));
 		for (const std::string& chunk : pngChunks(png))
 			EXPECT_TRUE(chunk == "IHDR" || chunk == "IDAT" || chunk == "IEND" || chunk == "bKGD") << chunk;
+
+		// The toolkit checks the image when it reads it and decodes it when first drawn.
+		CBitmap* read = description().getBitmap(name);
+		ASSERT_TRUE(read);
+		EXPECT_EQ(read->getWidth(), all.at(name).first);
+		EXPECT_EQ(read->getHeight(), all.at(name).second);
+		LogCapture log;
+		cairo_surface_t* image = read->getSurface();
+		EXPECT_EQ(log.texts(), std::vector<std::string>{}) << "does not decode";
+		EXPECT_EQ(cairo_image_surface_get_width(image), all.at(name).first);
+		EXPECT_EQ(cairo_image_surface_get_height(image), all.at(name).second);
 	}
 }
 
@@ -366,13 +435,13 @@ TEST(UiDescription, EveryNameTheEditorLooksUpIsAViewOfItsClass)
 	                         "midiReceiveVelocity", "midiReceiveSysEx", "midiReceivePan"})
 		lookups.push_back({menu, "COptionMenu"});
 
-	for (const auto& [name, className] : lookups)
-		EXPECT_TRUE(findView(templateElement(), name, className)) << name << " as " << className;
+	for (const auto& [name, viewClass] : lookups)
+		EXPECT_TRUE(findView(root(), name, viewClass)) << name << " as " << viewClass;
 
 	// Each strip of the multi page holds its own views under the same names.
 	for (char strip = 'A'; strip <= 'D'; ++strip)
 	{
-		const Element* container = findView(templateElement(), std::string("multiSection") + strip, "CViewContainer");
+		const auto* container = findView<CViewContainer>(root(), std::string("multiSection") + strip, "CViewContainer");
 		ASSERT_TRUE(container) << strip;
 		std::vector<std::pair<std::string, std::string>> views = {{"multiSectionName", "CTextLabel"}};
 		for (const char* menu : {"Single", "Output", "Poly", "Channel", "Velocity", "Mode", "ZoneLow", "ZoneHigh"})
@@ -382,8 +451,8 @@ TEST(UiDescription, EveryNameTheEditorLooksUpIsAViewOfItsClass)
 			views.push_back({std::string("multiSection") + knob, "CAnimKnob"});
 			views.push_back({std::string("multiSection") + knob, "CTextLabel"});
 		}
-		for (const auto& [name, className] : views)
-			EXPECT_TRUE(findView(*container, name, className)) << strip << ": " << name << " as " << className;
+		for (const auto& [name, viewClass] : views)
+			EXPECT_TRUE(findView(*container, name, viewClass)) << strip << ": " << name << " as " << viewClass;
 	}
 }
 
@@ -393,64 +462,66 @@ TEST(UiDescription, ParameterViewsCarryParameterNamesAndKnobsTheirValueLabels)
 	for (int p = 0; p < int(velklib::kParamCount); ++p)
 		parameterNames.insert(velklib::CParam::getEnumString(velklib::EParam(p)));
 	int knobs = 0;
-	std::function<void(const Element&)> walk = [&](const Element& container) {
-		for (size_t i = 0; i < container.children.size(); ++i)
+	std::function<void(const CViewContainer&)> walk = [&](const CViewContainer& container) {
+		for (uint32 i = 0; i < container.getNbViews(); ++i)
 		{
-			const Element& view = *container.children[i];
-			const std::string name = view["custom-view-name"];
+			const CView& view = *container.getView(i);
+			const std::string name = getCustomViewName(view);
 			if (name.rfind("Param_", 0) == 0)
 			{
 				EXPECT_TRUE(parameterNames.count(name)) << name << " is no parameter";
 			}
-			if (view["class"] == "CAnimKnob")
+			if (className(view) == "CAnimKnob")
 			{
 				++knobs;
-				ASSERT_LT(i + 1, container.children.size()) << name;
-				const Element& label = *container.children[i + 1];
-				EXPECT_EQ(label["class"], "CTextLabel") << name;
-				EXPECT_EQ(label["custom-view-name"], name);
-				EXPECT_EQ(label["origin"], view["origin"]) << name;
-				EXPECT_EQ(label["size"], view["size"]) << name;
+				ASSERT_LT(i + 1, container.getNbViews()) << name;
+				const CView& label = *container.getView(i + 1);
+				EXPECT_EQ(className(label), "CTextLabel") << name;
+				EXPECT_EQ(getCustomViewName(label), name);
+				EXPECT_EQ(label.getViewSize(), view.getViewSize()) << name;
 			}
-			walk(view);
+			if (const auto* inner = dynamic_cast<const CViewContainer*>(&view))
+				walk(*inner);
 		}
 	};
-	walk(templateElement());
+	walk(root());
 	EXPECT_EQ(knobs, 37); // 14 on the source page, 10 on the common page, 1 + 4 x 3 on the multi page
 	// The source page shows the source-1 variants only; the mute buttons exist for every source.
-	EXPECT_TRUE(findView(templateElement(), "Param_SourceS1Wave", "COptionMenu"));
-	EXPECT_FALSE(findView(templateElement(), "Param_SourceS2Wave", "COptionMenu"));
+	EXPECT_TRUE(findView(root(), "Param_SourceS1Wave", "COptionMenu"));
+	EXPECT_FALSE(findView(root(), "Param_SourceS2Wave", "COptionMenu"));
 }
 
 TEST(UiDescription, FilmstripsHoldTheirFrames)
 {
-	const auto sizes = bitmapSizes();
 	int buttons = 0, knobs = 0;
-	forEachView(templateElement(), [&](const Element& view) {
-		const std::string bitmap = view["bitmap"];
-		SCOPED_TRACE(view["custom-view-name"] + " " + bitmap);
-		if (!bitmap.empty())
-		{
-			ASSERT_TRUE(sizes.count(bitmap)) << "no such bitmap";
-		}
-		const double frame = std::stod(view["height-of-one-image"].empty() ? "0" : view["height-of-one-image"]);
-		if (view["class"] == "CKickButton")
+	forEachView(root(), [&](const CView& view) {
+		SCOPED_TRACE(getCustomViewName(view));
+		if (const auto* button = dynamic_cast<const CKickButton*>(&view))
 		{
 			++buttons;
-			EXPECT_EQ(sizes.at(bitmap).height, 2 * frame) << "released and pressed";
-			EXPECT_EQ(view["size"].substr(view["size"].find(", ") + 2), view["height-of-one-image"]);
+			ASSERT_TRUE(button->getBackground());
+			EXPECT_EQ(button->getBackground()->getHeight(), 2 * button->getHeightOfOneImage())
+			    << "released and pressed";
+			EXPECT_DOUBLE_EQ(button->getHeight(), button->getHeightOfOneImage());
 		}
-		if (view["class"] == "CAnimKnob")
+		if (const auto* knob = dynamic_cast<const CAnimKnob*>(&view))
 		{
 			++knobs;
-			EXPECT_EQ(frame, 150);
-			EXPECT_EQ(sizes.at(bitmap).height, 63 * frame);
-			EXPECT_EQ(view["angle-start"], "135");
-			EXPECT_EQ(view["angle-range"], "270");
+			ASSERT_TRUE(knob->getBackground());
+			EXPECT_EQ(knob->getHeightOfOneImage(), 150);
+			EXPECT_EQ(knob->getBackground()->getHeight(), 63 * 150);
+			EXPECT_EQ(knob->getNumSubPixmaps(), 63);
 		}
 	});
 	EXPECT_EQ(buttons, 34);
 	EXPECT_EQ(knobs, 37);
+	// The toolkit's knobs draw frames and need no angles; the document still states them.
+	forEachView(templateElement(), [&](const Element& view) {
+		if (view["class"] != "CAnimKnob")
+			return;
+		EXPECT_EQ(view["angle-start"], "135") << view["custom-view-name"];
+		EXPECT_EQ(view["angle-range"], "270") << view["custom-view-name"];
+	});
 }
 
 TEST(UiDescription, StateButtonsCarryTheBitmapsTheEditorTakesForEachState)
@@ -468,87 +539,90 @@ TEST(UiDescription, StateButtonsCarryTheBitmapsTheEditorTakesForEachState)
 	};
 	for (const auto& state : states)
 	{
-		const Element* button = findView(templateElement(), state.view, "CKickButton");
+		const CView* button = findView(root(), state.view, "CKickButton");
 		ASSERT_TRUE(button) << state.view;
-		EXPECT_EQ((*button)["bitmap"], state.bitmap) << state.view;
+		EXPECT_TRUE(button->getBackground()) << state.view;
+		EXPECT_EQ(button->getBackground(), description().getBitmap(state.bitmap)) << state.view;
 	}
 }
 
 TEST(UiDescription, FontExportHoldsTheGlyphsInTheDisplaysOrder)
 {
-	const Element* container = findView(templateElement(), "fontExport", "CViewContainer");
+	const auto* container = findView<CViewContainer>(root(), "fontExport", "CViewContainer");
 	ASSERT_TRUE(container);
 	const std::vector<std::string> glyphs = glyphNamesInDisplayOrder();
-	ASSERT_EQ(container->children.size(), glyphs.size());
-	for (size_t i = 0; i < glyphs.size(); ++i)
+	ASSERT_EQ(container->getNbViews(), glyphs.size());
+	for (uint32 i = 0; i < glyphs.size(); ++i)
 	{
-		const Element& cell = *container->children[i];
+		const CView& cell = *container->getView(i);
 		SCOPED_TRACE(glyphs[i]);
-		EXPECT_EQ(cell["class"], "CView");
-		EXPECT_EQ(cell["bitmap"], glyphs[i]);
-		EXPECT_EQ(cell["transparent"], "false");
-		EXPECT_EQ(cell["origin"], std::to_string(39 * (i % 18)) + ", " + std::to_string(50 * (i / 18)));
-		EXPECT_EQ(cell["size"], "39, 50");
+		EXPECT_EQ(className(cell), "CView");
+		EXPECT_TRUE(cell.getBackground());
+		EXPECT_EQ(cell.getBackground(), description().getBitmap(glyphs[i]));
+		EXPECT_FALSE(cell.getTransparency());
+		EXPECT_EQ(cell.getViewSize(), rectAt(39 * (i % 18), 50 * (i / 18), 39, 50));
 	}
 }
 
 TEST(UiDescription, TheLcdHasTwoRowsOfSixteenTransparentCells)
 {
-	const Element* lines = findView(templateElement(), "LCDLines", "CViewContainer");
+	const auto* lines = findView<CViewContainer>(root(), "LCDLines", "CViewContainer");
 	ASSERT_TRUE(lines);
-	ASSERT_EQ(lines->children.size(), 32u);
-	for (size_t i = 0; i < 32; ++i)
+	ASSERT_EQ(lines->getNbViews(), 32u);
+	for (uint32 i = 0; i < 32; ++i)
 	{
-		const Element& cell = *lines->children[i];
-		const size_t row = i / 16, column = i % 16;
-		EXPECT_EQ(cell["custom-view-name"],
+		const CView& cell = *lines->getView(i);
+		const uint32 row = i / 16, column = i % 16;
+		EXPECT_EQ(getCustomViewName(cell),
 		          "char" + std::to_string(row) + (column < 10 ? "0" : "") + std::to_string(column));
-		EXPECT_EQ(cell["origin"], std::to_string(39 * column) + (row == 0 ? ", 12.095" : ", 66.905"));
-		EXPECT_EQ(cell["size"], "39, 50");
-		EXPECT_EQ(cell["transparent"], "true");
-		EXPECT_EQ(cell["bitmap"], "");
+		EXPECT_EQ(cell.getViewSize(), rectAt(39 * column, row == 0 ? 12.095 : 66.905, 39, 50));
+		EXPECT_TRUE(cell.getTransparency());
+		EXPECT_FALSE(cell.getBackground());
 	}
 }
 
 TEST(UiDescription, PresetListRunsDownFourColumnsInItsColours)
 {
-	const Element* play = findView(templateElement(), "mode_play", "CViewContainer");
+	const auto* play = findView<CViewContainer>(root(), "mode_play", "CViewContainer");
 	ASSERT_TRUE(play);
 	for (int k = 0; k < 32; ++k)
 	{
 		const std::string name = std::string("single") + char('A' + k / 8) + std::to_string(k % 8);
-		const Element* entry = findView(*play, name, "CTextLabel");
-		ASSERT_TRUE(entry) << name;
-		EXPECT_EQ((*entry)["text-alignment"], "left") << name;
-		EXPECT_EQ((*entry)["font"], "arial_36_b") << name;
-		EXPECT_EQ((*entry)["size"], "378.25, 44.6875") << name;
-		double x = 0, y = 0;
-		ASSERT_EQ(std::sscanf((*entry)["origin"].c_str(), "%lf, %lf", &x, &y), 2) << name;
-		EXPECT_DOUBLE_EQ(x, 550 + 378.25 * (k / 8)) << name;
-		EXPECT_DOUBLE_EQ(y, 152.5 + 44.6875 * (k % 8)) << name;
-		const char* colour = k == 0 ? "#00FF56FF" : k == 1 ? "#BC0000FF" : "#C0C0C0FF";
-		EXPECT_EQ((*entry)["font-color"], colour) << name;
+		SCOPED_TRACE(name);
+		const auto* entry = findView<CTextLabel>(*play, name, "CTextLabel");
+		ASSERT_TRUE(entry);
+		EXPECT_EQ(entry->getHoriAlign(), kLeftText);
+		EXPECT_EQ(entry->getFont(), description().getFont("arial_36_b"));
+		EXPECT_EQ(entry->getViewSize(), rectAt(550 + 378.25 * (k / 8), 152.5 + 44.6875 * (k % 8), 378.25, 44.6875));
+		const CColor colour = k == 0   ? CColor{0x00, 0xFF, 0x56, 0xFF}
+		                      : k == 1 ? CColor{0xBC, 0x00, 0x00, 0xFF}
+		                               : CColor{0xC0, 0xC0, 0xC0, 0xFF};
+		EXPECT_EQ(entry->getFontColor(), colour);
 	}
 }
 
 TEST(UiDescription, MultiStripsAreAlike)
 {
-	const auto describe = [](const Element& strip) {
+	const auto describe = [](const CViewContainer& strip) {
 		std::vector<std::string> views;
-		forEachView(strip, [&](const Element& view) {
-			views.push_back(view["class"] + " " + view["custom-view-name"] + " " + view["origin"] + " " + view["size"]);
+		forEachView(strip, [&](const CView& view) {
+			const CRect& rect = view.getViewSize();
+			views.push_back(className(view) + " " + getCustomViewName(view) + " " + std::to_string(rect.left) + ", " +
+			                std::to_string(rect.top) + " " + std::to_string(rect.getWidth()) + " x " +
+			                std::to_string(rect.getHeight()));
 		});
 		return views;
 	};
-	const Element* first = findView(templateElement(), "multiSectionA", "CViewContainer");
+	const auto* first = findView<CViewContainer>(root(), "multiSectionA", "CViewContainer");
 	ASSERT_TRUE(first);
 	EXPECT_EQ(describe(*first).size(), 15u);
-	for (const char* name : {"multiSectionB", "multiSectionC", "multiSectionD"})
+	for (const char* name : {"multiSectionA", "multiSectionB", "multiSectionC", "multiSectionD"})
 	{
-		const Element* strip = findView(templateElement(), name, "CViewContainer");
+		const auto* strip = findView<CViewContainer>(root(), name, "CViewContainer");
 		ASSERT_TRUE(strip) << name;
 		EXPECT_EQ(describe(*strip), describe(*first)) << name;
-		EXPECT_EQ((*strip)["bitmap"], "bake_multiSection");
+		EXPECT_TRUE(strip->getBackground()) << name;
+		EXPECT_EQ(strip->getBackground(), description().getBitmap("bake_multiSection")) << name;
 	}
 }
 
@@ -573,10 +647,8 @@ TEST(UiDescription, ViewsUseOnlyTheDescriptionsAttributesAndValues)
 	                                       "angle-start",
 	                                       "angle-range",
 	                                       "tooltip"};
-	std::set<std::string> fonts;
-	for (const auto& font : childTagged(document(), "fonts")->children)
-		fonts.insert((*font)["name"]);
 	const std::set<std::string> controls = {"CKickButton", "CAnimKnob", "CTextLabel", "CTextEdit", "COptionMenu"};
+	// As written: the toolkit's own defaults would hide a value left out.
 	forEachView(templateElement(), [&](const Element& view) {
 		const std::string name = view["custom-view-name"];
 		for (const auto& attribute : view.attributes)
@@ -591,30 +663,38 @@ TEST(UiDescription, ViewsUseOnlyTheDescriptionsAttributesAndValues)
 		}
 		if (!view["font"].empty())
 		{
-			EXPECT_TRUE(fonts.count(view["font"])) << name;
 			EXPECT_EQ(view["font-antialias"], "true") << name;
 			EXPECT_EQ(view["font-color"].size(), 9u) << name;
 			EXPECT_EQ(view["font-color"][0], '#') << name;
 		}
 	});
+	// Every text in one of the document's fonts (a font it lacks would be logged).
+	forEachView(root(), [&](const CView& view) {
+		if (const auto* text = dynamic_cast<const CParamDisplay*>(&view))
+		{
+			EXPECT_NE(text->getFont(), kNormalFont) << getCustomViewName(view);
+			EXPECT_TRUE(text->getAntialias()) << getCustomViewName(view);
+		}
+	});
 	// The editor's texts as they stand, the tool tips' ampersands included.
-	const Element* vibrato = findView(templateElement(), "Param_SourceS1VibABend", "CKickButton");
+	const CView* vibrato = findView(root(), "Param_SourceS1VibABend", "CKickButton");
 	ASSERT_TRUE(vibrato);
-	EXPECT_EQ((*vibrato)["tooltip"], "Enable Frequency Modulation by Vibrato && Autobend");
-	EXPECT_TRUE(findView(templateElement(), "btSingleDecText", "CTextLabel"));
-	EXPECT_EQ((*findView(templateElement(), "btSingleDecText", "CTextLabel"))["title"], "<");
+	EXPECT_EQ(vibrato->getTooltipText(), "Enable Frequency Modulation by Vibrato && Autobend");
+	const auto* caption = findView<CTextLabel>(root(), "btSingleDecText", "CTextLabel");
+	ASSERT_TRUE(caption);
+	EXPECT_EQ(caption->getText(), "<");
 }
 
 TEST(UiDescription, TheSourceMixPadLetsTheHandleTravelToItsOrigin)
 {
 	// The pad's geometry sets the handle's travel (its origin) and the circle it moves in.
-	const Element* pad = findView(templateElement(), "throttleArea", "CViewContainer");
+	const auto* pad = findView<CViewContainer>(root(), "throttleArea", "CViewContainer");
 	ASSERT_TRUE(pad);
-	EXPECT_EQ((*pad)["size"], "320, 320");
-	const Element* handle = findView(*pad, "throttle", "CView");
+	EXPECT_EQ(pad->getWidth(), 320);
+	EXPECT_EQ(pad->getHeight(), 320);
+	const CView* handle = findView(*pad, "throttle", "CView");
 	ASSERT_TRUE(handle);
-	EXPECT_EQ((*handle)["origin"], "246, 246");
-	EXPECT_EQ((*handle)["size"], "74, 74");
+	EXPECT_EQ(handle->getViewSize(), rectAt(246, 246, 74, 74));
 }
 
 TEST(UiDescriptionGenerator, MakesTheSameDocumentOnEveryRun)

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
-// The module's run loop ticks here as the host's UI thread would tick it.
+// The toolkit's own run loop runs here as the host's UI thread would run it: one pass
+// after more than the calls' 1 ms went by.
 namespace
 {
 	void tick(int times = 1)
 	{
 		for (int i = 0; i < times; ++i)
-			vst3::RunLoop::instance().tick();
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			VSTGUI::OwnRunLoop::instance().runOnce(0);
+		}
 	}
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,50 @@ namespace pluginhost
 		bool isProgramChange = false;
 		bool midiMapped = false; // carries a MIDI controller: its value follows the MIDI stream, not the state
 	};
+
+	// A plug-in's editor as a host shows it: embedded in one of the host's X11 windows,
+	// on the host's UI thread.
+	class IHostedEditor
+	{
+	public:
+		virtual ~IHostedEditor() = default;
+
+		// Embeds the editor in the X11 window `parent`; false when the plug-in refuses.
+		virtual bool open(uint32_t parent) = 0;
+		virtual void close() = 0;
+		// The editor's size in pixels; false when the plug-in does not say.
+		virtual bool size(int32_t& width, int32_t& height) = 0;
+		// The host's window was given this size: the editor takes it, or the size it corrects
+		// it to (written back). False when the editor cannot be resized by the host.
+		virtual bool requestSize(int32_t& width, int32_t& height) = 0;
+		// Whether the editor needs the host's periodic idle calls (it has no run loop of the host's).
+		virtual bool wantsIdle() const = 0;
+		virtual void idle() = 0;
+		// Parameter changes (identifier or index, normalised value) the plug-in reported
+		// since the last call.
+		virtual std::vector<std::pair<uint32_t, double>> takeEdits() = 0;
+
+		// Called when the plug-in asks for its window to take a new size; answers whether
+		// the host did.
+		std::function<bool(int32_t width, int32_t height)> onResizeRequest;
+	};
+
+	// The loop of a host's UI thread, for hosts that run one (the editor host): VST3
+	// plug-ins get their timers and file descriptors served there. Without one, their timers
+	// follow the rendered time.
+	class IUiRunLoop
+	{
+	public:
+		virtual ~IUiRunLoop() = default;
+		// 0 on failure.
+		virtual uint64_t watch(int fd, std::function<void()> readable) = 0;
+		virtual void unwatch(uint64_t id) = 0;
+		virtual uint64_t startTimer(uint32_t milliseconds, std::function<void()> fire) = 0;
+		virtual void stopTimer(uint64_t id) = 0;
+	};
+
+	// Set before any plug-in is loaded; null goes back to the rendered time.
+	void setUiRunLoop(IUiRunLoop* loop);
 
 	class IHostedPlugin
 	{
@@ -75,6 +120,9 @@ namespace pluginhost
 
 		virtual bool saveState(std::vector<uint8_t>& state) = 0;
 		virtual bool loadState(const std::vector<uint8_t>& state) = 0;
+
+		// The plug-in's editor, not yet open; null when it has none. At most one at a time.
+		virtual std::unique_ptr<IHostedEditor> createEditor() = 0;
 	};
 
 	// Load a VST3 bundle (or its shared library) / a VST 2.4 shared library. On failure

@@ -115,6 +115,11 @@ namespace pluginhost
 				return call(opcode, index, value, ptr, opt);
 			}
 
+			std::unique_ptr<IHostedEditor> createEditor() override;
+			bool hasEditor() const { return (m_effect->flags & effFlagsHasEditor) != 0; }
+			// The open editor, which hears the plug-in's window size requests.
+			void setEditor(IHostedEditor* editor) { m_editor = editor; }
+
 		private:
 			VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
 			               float opt = 0.0f) const
@@ -155,6 +160,7 @@ namespace pluginhost
 			double m_samplePosition = 0.0; // since the last setup
 			VstTimeInfo m_timeInfo{};
 			std::vector<uint8_t> m_chunk; // what the plug-in reads during effSetChunk
+			IHostedEditor* m_editor = nullptr;
 
 			// Filled by the plug-in from whatever thread it calls on.
 			std::mutex m_fromPluginMutex;
@@ -217,7 +223,11 @@ namespace pluginhost
 			case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(timeInfo());
 			case audioMasterProcessEvents: receive(static_cast<const VstEvents*>(ptr)); return 1;
 			case audioMasterIOChanged: return ioChanged() ? 1 : 0;
-			case audioMasterSizeWindow: return 1; // no window of its own: any size will do
+			case audioMasterSizeWindow:
+				// Without an editor's window any size will do.
+				if (m_editor && m_editor->onResizeRequest)
+					return m_editor->onResizeRequest(index, static_cast<int32_t>(value)) ? 1 : 0;
+				return 1;
 			case audioMasterGetSampleRate: return static_cast<VstIntPtr>(m_sampleRate);
 			case audioMasterGetBlockSize: return m_blockSize;
 			case audioMasterGetVendorString: copyText(ptr, kHostVendor, kVstMaxVendorStrLen); return 1;
@@ -515,6 +525,74 @@ namespace pluginhost
 					continue;
 				m_midiOutput.push_back(std::move(received));
 			}
+		}
+	}
+
+	namespace
+	{
+		// The editor through the editor opcodes; the host cannot resize it, only follow it.
+		class Vst2Editor : public IHostedEditor
+		{
+		public:
+			explicit Vst2Editor(Vst2Plugin& plugin) : m_plugin(plugin) { m_plugin.setEditor(this); }
+			~Vst2Editor() override
+			{
+				close();
+				m_plugin.setEditor(nullptr);
+			}
+
+			bool open(uint32_t parent) override
+			{
+				int32_t width = 0;
+				int32_t height = 0;
+				size(width, height); // hosts ask before opening too
+				m_open = m_plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+				                           0) != 0;
+				return m_open;
+			}
+
+			void close() override
+			{
+				if (m_open)
+					m_plugin.dispatch(effEditClose, 0, 0, nullptr, 0);
+				m_open = false;
+			}
+
+			bool size(int32_t& width, int32_t& height) override
+			{
+				ERect* rect = nullptr;
+				if (m_plugin.dispatch(effEditGetRect, 0, 0, &rect, 0) == 0 || !rect)
+					return false;
+				width = rect->right - rect->left;
+				height = rect->bottom - rect->top;
+				return true;
+			}
+
+			bool requestSize(int32_t& width, int32_t& height) override { return false; }
+			bool wantsIdle() const override { return true; }
+
+			void idle() override
+			{
+				if (m_open)
+					m_plugin.dispatch(effEditIdle, 0, 0, nullptr, 0);
+			}
+
+			std::vector<std::pair<uint32_t, double>> takeEdits() override
+			{
+				std::vector<std::pair<uint32_t, double>> edits;
+				for (const auto& [index, value] : m_plugin.takeAutomation())
+					edits.emplace_back(static_cast<uint32_t>(index), value);
+				return edits;
+			}
+
+		private:
+			Vst2Plugin& m_plugin;
+			bool m_open = false;
+		};
+
+		std::unique_ptr<IHostedEditor> Vst2Plugin::createEditor()
+		{
+			return hasEditor() ? std::make_unique<Vst2Editor>(*this) : nullptr;
 		}
 	}
 

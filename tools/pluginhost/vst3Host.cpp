@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 // The VST3 side of the host: loads a bundle, finds the component and its controller,
 // and drives them through the same calls, in the same order, as a host does.
@@ -23,8 +24,11 @@ namespace pluginhost
 		using namespace vst3;
 		using namespace vst3objects;
 
+		IUiRunLoop* g_uiRunLoop = nullptr;
+
 		// The UI thread's run loop, one per process as in a real host. Timers run on the
-		// rendered time: process() advances it after every block.
+		// rendered time: process() advances it after every block. With a UI run loop of the
+		// host's, that loop serves timers and descriptors instead.
 		class HostRunLoop : public HostOwned<Linux::IRunLoop>
 		{
 		public:
@@ -38,12 +42,26 @@ namespace pluginhost
 			{
 				if (!handler)
 					return kInvalidArgument;
+				if (g_uiRunLoop)
+				{
+					const uint64_t id = g_uiRunLoop->watch(fd, [handler, fd] { handler->onFDIsSet(fd); });
+					if (id == 0)
+						return kResultFalse;
+					m_uiWatches[handler] = id;
+					return kResultOk;
+				}
 				m_eventHandlers.push_back(handler);
 				return kResultOk;
 			}
 
 			tresult unregisterEventHandler(Linux::IEventHandler* handler) override
 			{
+				if (const auto watch = m_uiWatches.find(handler); watch != m_uiWatches.end())
+				{
+					g_uiRunLoop->unwatch(watch->second);
+					m_uiWatches.erase(watch);
+					return kResultOk;
+				}
 				const auto found = std::find(m_eventHandlers.begin(), m_eventHandlers.end(), handler);
 				if (found == m_eventHandlers.end())
 					return kInvalidArgument;
@@ -55,12 +73,24 @@ namespace pluginhost
 			{
 				if (!handler || milliseconds == 0)
 					return kInvalidArgument;
+				if (g_uiRunLoop)
+				{
+					m_uiTimers[handler] =
+					    g_uiRunLoop->startTimer(static_cast<uint32_t>(milliseconds), [handler] { handler->onTimer(); });
+					return kResultOk;
+				}
 				m_timers.push_back({handler, static_cast<double>(milliseconds), 0.0});
 				return kResultOk;
 			}
 
 			tresult unregisterTimer(Linux::ITimerHandler* handler) override
 			{
+				if (const auto timer = m_uiTimers.find(handler); timer != m_uiTimers.end())
+				{
+					g_uiRunLoop->stopTimer(timer->second);
+					m_uiTimers.erase(timer);
+					return kResultOk;
+				}
 				const auto found = std::find_if(m_timers.begin(), m_timers.end(),
 				                                [&](const Timer& timer) { return timer.handler == handler; });
 				if (found == m_timers.end())
@@ -100,6 +130,107 @@ namespace pluginhost
 
 			std::vector<Linux::IEventHandler*> m_eventHandlers;
 			std::vector<Timer> m_timers;
+			std::map<Linux::IEventHandler*, uint64_t> m_uiWatches;
+			std::map<Linux::ITimerHandler*, uint64_t> m_uiTimers;
+		};
+
+		// The host's window for a plug view: resizes go through the host first.
+		class PlugFrame : public HostOwned<IPlugFrame>
+		{
+		public:
+			explicit PlugFrame(IHostedEditor& editor) : m_editor(editor) {}
+
+			tresult queryInterface(const TUID iid, void** obj) override
+			{
+				if (Linux::IRunLoop::iid.matches(iid))
+					return HostRunLoop::instance().queryInterface(iid, obj);
+				return HostOwned::queryInterface(iid, obj);
+			}
+
+			tresult resizeView(IPlugView* view, ViewRect* newSize) override
+			{
+				if (!view || !newSize)
+					return kInvalidArgument;
+				if (m_editor.onResizeRequest && !m_editor.onResizeRequest(newSize->getWidth(), newSize->getHeight()))
+					return kResultFalse;
+				return view->onSize(newSize);
+			}
+
+		private:
+			IHostedEditor& m_editor;
+		};
+
+		// A plug view in the host's window, with the plug frame that offers the run loop.
+		class Vst3Editor : public IHostedEditor
+		{
+		public:
+			Vst3Editor(IPtr<IEditController> controller, ComponentHandler& handler)
+			    : m_controller(std::move(controller)), m_handler(handler), m_frame(*this)
+			{}
+			~Vst3Editor() override { close(); }
+
+			bool open(uint32_t parent) override
+			{
+				m_view = IPtr<IPlugView>::adopt(m_controller->createView("editor"));
+				if (!m_view || m_view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+					return false;
+				m_view->setFrame(&m_frame);
+				if (m_view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+				                     kPlatformTypeX11EmbedWindowID) != kResultOk)
+				{
+					m_view->setFrame(nullptr);
+					m_view.reset();
+					return false;
+				}
+				return true;
+			}
+
+			void close() override
+			{
+				if (!m_view)
+					return;
+				m_view->removed();
+				m_view->setFrame(nullptr);
+				m_view.reset();
+			}
+
+			bool size(int32_t& width, int32_t& height) override
+			{
+				ViewRect rect;
+				if (!m_view || m_view->getSize(&rect) != kResultOk)
+					return false;
+				width = rect.getWidth();
+				height = rect.getHeight();
+				return true;
+			}
+
+			bool requestSize(int32_t& width, int32_t& height) override
+			{
+				if (!m_view || m_view->canResize() != kResultTrue)
+					return false;
+				ViewRect rect{0, 0, width, height};
+				m_view->checkSizeConstraint(&rect);
+				if (m_view->onSize(&rect) != kResultOk)
+					return false;
+				return size(width, height);
+			}
+
+			bool wantsIdle() const override { return false; }
+			void idle() override {}
+
+			std::vector<std::pair<uint32_t, double>> takeEdits() override
+			{
+				std::vector<std::pair<uint32_t, double>> edits;
+				for (const auto& [id, value] : m_handler.takeEdits())
+					edits.emplace_back(id, value);
+				return edits;
+			}
+
+		private:
+			IPtr<IEditController> m_controller;
+			ComponentHandler& m_handler;
+			PlugFrame m_frame;
+			IPtr<IPlugView> m_view;
 		};
 
 		// One per process, like the host's own: factories shared by several instances keep it.
@@ -166,7 +297,7 @@ namespace pluginhost
 		class Vst3Plugin : public IHostedPlugin
 		{
 		public:
-			Vst3Plugin() : m_handler(m_pendingChanges) {}
+			Vst3Plugin() : m_handler(m_pendingChanges, &m_pendingMutex) {}
 			~Vst3Plugin() override;
 
 			bool open(const std::string& path, std::string& error);
@@ -198,6 +329,11 @@ namespace pluginhost
 			bool saveState(std::vector<uint8_t>& state) override;
 			bool loadState(const std::vector<uint8_t>& state) override;
 
+			std::unique_ptr<IHostedEditor> createEditor() override
+			{
+				return m_controller ? std::make_unique<Vst3Editor>(m_controller, m_handler) : nullptr;
+			}
+
 		private:
 			bool createController(const TUID componentClass, std::string& error);
 			void readParameters();
@@ -220,6 +356,7 @@ namespace pluginhost
 			void* m_library = nullptr;
 			bool m_entered = false;
 			IPtr<IPluginFactory> m_factory;
+			std::mutex m_pendingMutex;                      // edits come from the UI thread
 			std::map<ParamID, ParamValue> m_pendingChanges; // for the next block, at offset 0
 			ComponentHandler m_handler;
 			IPtr<IComponent> m_component;
@@ -542,7 +679,10 @@ namespace pluginhost
 			if (!info)
 				return;
 			normalized = std::clamp(normalized, 0.0, 1.0);
-			m_pendingChanges[info->id] = normalized;
+			{
+				std::lock_guard lock(m_pendingMutex);
+				m_pendingChanges[info->id] = normalized;
+			}
 			m_controller->setParamNormalized(info->id, normalized);
 		}
 
@@ -640,9 +780,12 @@ namespace pluginhost
 		{
 			EventList inputEvents;
 			ParameterChanges inputChanges;
-			for (const auto& [id, value] : m_pendingChanges)
-				inputChanges.addPoint(id, 0, value);
-			m_pendingChanges.clear();
+			{
+				std::lock_guard lock(m_pendingMutex);
+				for (const auto& [id, value] : m_pendingChanges)
+					inputChanges.addPoint(id, 0, value);
+				m_pendingChanges.clear();
+			}
 			// Offsets outside the block are moved to its first or last sample.
 			std::vector<const MidiEvent*> ordered;
 			for (const MidiEvent& event : events)
@@ -906,6 +1049,8 @@ namespace pluginhost
 			return true;
 		}
 	}
+
+	void setUiRunLoop(IUiRunLoop* loop) { g_uiRunLoop = loop; }
 
 	std::unique_ptr<IHostedPlugin> loadVst3(const std::string& path, std::string& error)
 	{

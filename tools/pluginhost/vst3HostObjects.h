@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -147,10 +148,13 @@ namespace pluginhost::vst3objects
 
 	// Records what the plug-in asks of its host: edits become the parameter changes of the
 	// next block, like a host's automation; restarts and program-list changes are noted.
+	// With a mutex, the pending changes are shared with another thread (the audio thread).
 	class ComponentHandler : public HostOwned<IComponentHandler>, public IUnitHandler
 	{
 	public:
-		explicit ComponentHandler(std::map<ParamID, ParamValue>& pendingChanges) : m_pendingChanges(pendingChanges) {}
+		explicit ComponentHandler(std::map<ParamID, ParamValue>& pendingChanges, std::mutex* pendingMutex = nullptr)
+		    : m_pendingChanges(pendingChanges), m_pendingMutex(pendingMutex)
+		{}
 
 		tresult queryInterface(const TUID iid, void** obj) override
 		{
@@ -164,8 +168,20 @@ namespace pluginhost::vst3objects
 		tresult beginEdit(ParamID id) override { return kResultOk; }
 		tresult performEdit(ParamID id, ParamValue valueNormalized) override
 		{
+			std::unique_lock<std::mutex> lock;
+			if (m_pendingMutex)
+				lock = std::unique_lock(*m_pendingMutex);
 			m_pendingChanges[id] = valueNormalized;
+			m_edits.emplace_back(id, valueNormalized);
 			return kResultOk;
+		}
+		// Every edit since the last call.
+		std::vector<std::pair<ParamID, ParamValue>> takeEdits()
+		{
+			std::unique_lock<std::mutex> lock;
+			if (m_pendingMutex)
+				lock = std::unique_lock(*m_pendingMutex);
+			return std::exchange(m_edits, {});
 		}
 		tresult endEdit(ParamID id) override { return kResultOk; }
 		tresult restartComponent(int32 flags) override
@@ -186,6 +202,8 @@ namespace pluginhost::vst3objects
 
 	private:
 		std::map<ParamID, ParamValue>& m_pendingChanges;
+		std::mutex* m_pendingMutex;
+		std::vector<std::pair<ParamID, ParamValue>> m_edits;
 		int32 m_restartFlags = 0;
 		std::vector<int32> m_programListChanges;
 	};

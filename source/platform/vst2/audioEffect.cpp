@@ -199,6 +199,11 @@ namespace vst2
 
 	bool AudioEffectX::ioChanged() { return callHost(audioMasterIOChanged) != 0; }
 
+	bool AudioEffectX::sizeWindow(VstInt32 width, VstInt32 height)
+	{
+		return callHost(audioMasterSizeWindow, width, height) != 0;
+	}
+
 	bool AudioEffectX::sendVstEventsToHost(VstEvents* events)
 	{
 		return callHost(audioMasterProcessEvents, 0, 0, events) == 1;

@@ -141,6 +141,8 @@ namespace vst2
 		bool updateDisplay();
 		// The host re-reads the channel counts; false when it did not.
 		bool ioChanged();
+		// Asks the host to give the editor window this size; false when it did not.
+		bool sizeWindow(VstInt32 width, VstInt32 height);
 		// MIDI to the host; the list and its events may go once the call returns.
 		bool sendVstEventsToHost(VstEvents* events);
 	};

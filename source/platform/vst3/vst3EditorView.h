@@ -15,7 +15,7 @@ namespace vst3
 		~EditorView() override;
 
 		IEditController* getController() const { return m_controller.get(); }
-		IPlugFrame* getFrame() const { return m_frame.get(); }
+		IPlugFrame* getPlugFrame() const { return m_frame.get(); }
 		// The host's X11 window id while attached, else null.
 		void* getSystemWindow() const { return m_systemWindow; }
 		const ViewRect& getRect() const { return m_rect; }

@@ -23,7 +23,7 @@ namespace vst3
 			return;
 		}
 		if (m_loops.empty())
-			loop->registerTimer(&m_tickHandler, kTickMilliseconds);
+			drive(nullptr, loop.get());
 		m_loops.push_back({std::move(loop), 1});
 	}
 
@@ -35,11 +35,48 @@ namespace vst3
 		if (lent == m_loops.end() || --lent->attachCount > 0)
 			return;
 		const bool wasDriving = lent == m_loops.begin();
-		if (wasDriving)
-			lent->loop->unregisterTimer(&m_tickHandler);
+		const IPtr<Linux::IRunLoop> gone = lent->loop;
 		m_loops.erase(lent);
-		if (wasDriving && !m_loops.empty())
-			m_loops.front().loop->registerTimer(&m_tickHandler, kTickMilliseconds);
+		if (wasDriving)
+			drive(gone.get(), m_loops.empty() ? nullptr : m_loops.front().loop.get());
+	}
+
+	void RunLoop::drive(Linux::IRunLoop* previous, Linux::IRunLoop* next)
+	{
+		if (previous)
+		{
+			previous->unregisterTimer(&m_tickHandler);
+			for (const auto& [id, watch] : m_watches)
+				previous->unregisterEventHandler(watch.get());
+		}
+		if (next)
+		{
+			next->registerTimer(&m_tickHandler, kTickMilliseconds);
+			for (const auto& [id, watch] : m_watches)
+				next->registerEventHandler(watch.get(), watch->fd);
+		}
+	}
+
+	uint64 RunLoop::watch(int fd, std::function<void()> callback)
+	{
+		if (m_loops.empty())
+			return 0;
+		auto handler = std::make_unique<WatchHandler>(fd, std::move(callback));
+		if (m_loops.front().loop->registerEventHandler(handler.get(), fd) != kResultOk)
+			return 0;
+		const uint64 id = m_nextWatchId++;
+		m_watches.emplace(id, std::move(handler));
+		return id;
+	}
+
+	void RunLoop::unwatch(uint64 id)
+	{
+		const auto found = m_watches.find(id);
+		if (found == m_watches.end())
+			return;
+		if (!m_loops.empty())
+			m_loops.front().loop->unregisterEventHandler(found->second.get());
+		m_watches.erase(found);
 	}
 
 	void RunLoop::exchange(FUnknown* previous, FUnknown* next)
@@ -91,6 +128,13 @@ namespace vst3
 	tresult RunLoop::TickHandler::queryInterface(const TUID iid, void** obj)
 	{
 		if (answerInterface<FUnknown>(iid, obj, this) || answerInterface<Linux::ITimerHandler>(iid, obj, this))
+			return kResultOk;
+		return noInterface(obj);
+	}
+
+	tresult RunLoop::WatchHandler::queryInterface(const TUID iid, void** obj)
+	{
+		if (answerInterface<FUnknown>(iid, obj, this) || answerInterface<Linux::IEventHandler>(iid, obj, this))
 			return kResultOk;
 		return noInterface(obj);
 	}

@@ -4,13 +4,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
-// Timers on the host's UI thread. Linux has no common event loop: the host lends its own
-// (Linux::IRunLoop) through the host context, the factory's host context or a view's plug
-// frame. The module registers one timer with the first run loop it is lent and drives
-// every Timer from it; without a run loop, timers wait until one is lent.
+// Timers and file descriptors on the host's UI thread. Linux has no common event loop: the
+// host lends its own (Linux::IRunLoop) through the host context, the factory's host context
+// or a view's plug frame. The module registers one timer with the first run loop it is lent
+// and drives every Timer from it; without a run loop, timers wait until one is lent.
+// Watched descriptors are registered with the same run loop.
 namespace vst3
 {
 	class RunLoop
@@ -32,6 +34,11 @@ namespace vst3
 		// UI thread: one period of the module's timer has passed.
 		void tick();
 
+		// UI thread: `callback` runs whenever `fd` can be read, until unwatched. 0 when no
+		// run loop is lent.
+		uint64 watch(int fd, std::function<void()> callback);
+		void unwatch(uint64 id);
+
 	private:
 		friend class Timer;
 
@@ -48,6 +55,22 @@ namespace vst3
 			int32 attachCount = 0;
 		};
 
+		// Registered with the host for one descriptor.
+		class WatchHandler : public Linux::IEventHandler
+		{
+		public:
+			WatchHandler(int fd, std::function<void()> callback) : fd(fd), callback(std::move(callback)) {}
+
+			tresult queryInterface(const TUID iid, void** obj) override;
+			// Owned by the run loop: reference counts do not own it.
+			uint32 addRef() override { return 1; }
+			uint32 release() override { return 1; }
+			void onFDIsSet(Linux::FileDescriptor) override { callback(); }
+
+			int fd;
+			std::function<void()> callback;
+		};
+
 		class TickHandler : public Linux::ITimerHandler
 		{
 		public:
@@ -60,6 +83,8 @@ namespace vst3
 
 		uint64 addTimer(std::function<void()> callback, uint32 periodMilliseconds);
 		void removeTimer(uint64 id);
+		// The driving run loop changed: its successor takes the tick and the watches.
+		void drive(Linux::IRunLoop* previous, Linux::IRunLoop* next);
 
 		std::mutex m_timersMutex; // guards m_timers, m_nextTimerId and m_now
 		std::map<uint64, TimerEntry> m_timers;
@@ -67,6 +92,8 @@ namespace vst3
 		uint64 m_now = 0;              // milliseconds of ticks so far
 		std::vector<LentLoop> m_loops; // UI thread only; the first drives the timers
 		TickHandler m_tickHandler;
+		std::map<uint64, std::unique_ptr<WatchHandler>> m_watches; // UI thread only
+		uint64 m_nextWatchId = 1;
 	};
 
 	// Calls a function on the UI thread every period until stopped or destroyed. May be

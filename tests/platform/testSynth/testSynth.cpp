@@ -4,6 +4,8 @@
 #include "platform/vst3/vst3SingleComponentEffect.h"
 #include "platform/vst3/vst3Stream.h"
 #include "platform/vst3/vst3Strings.h"
+#include "platform/vstgui/bindings/vst3GuiEditor.h"
+#include "platform/testView/testView.h"
 
 #include <array>
 #include <atomic>
@@ -14,7 +16,8 @@
 // note, a volume, an octave and a pitch-bend parameter (controller 7 and pitch bend are
 // mapped onto them), four programs, a state of sixteen bytes, and one system-exclusive
 // message F0 7D 01 <program> F7 sent for every program change. A message
-// F0 7D 02 <program> <name...> F7 renames a program later, on the UI thread.
+// F0 7D 02 <program> <name...> F7 renames a program later, on the UI thread. Its editor is
+// the toolkit's test view, resizable by the host and by its own button.
 namespace testsynth
 {
 	using namespace vst3;
@@ -112,6 +115,7 @@ namespace testsynth
 		tresult process(ProcessData& data) override;
 		tresult setState(IBStream* state) override;
 		tresult getState(IBStream* state) override;
+		IPlugView* createView(FIDString name) override;
 
 	protected:
 		tresult setUp(FUnknown* context) override
@@ -161,6 +165,59 @@ namespace testsynth
 	};
 
 	const FUID TestSynth::cid{0x5E1C0A11, 0x7E575715, 0xA8B1C0DE, 0x00000001};
+
+	// The test view in a plug view: edits go to the host as edits of the volume.
+	class TestSynthView : public VSTGUIEditor, private testview::IViewHost
+	{
+	public:
+		explicit TestSynthView(TestSynth* controller)
+		    : VSTGUIEditor(controller, &kDefaultSize), m_controller(controller), m_view(*this)
+		{}
+
+		bool open(void* parent, const VSTGUI::PlatformType&) override
+		{
+			frame = m_view.open(parent, this, getRect().getWidth(), getRect().getHeight());
+			return frame != nullptr;
+		}
+		void close() override
+		{
+			m_view.close();
+			frame = nullptr;
+		}
+		tresult canResize() override { return kResultTrue; }
+		tresult onSize(ViewRect* newSize) override
+		{
+			const tresult result = EditorView::onSize(newSize);
+			if (result == kResultOk)
+				m_view.setSize(newSize->getWidth(), newSize->getHeight());
+			return result;
+		}
+
+	private:
+		static constexpr ViewRect kDefaultSize{0, 0, testview::kDesignWidth, testview::kDesignHeight};
+
+		void volumeEdited(float normalized) override
+		{
+			m_controller->beginEdit(kVolumeId);
+			m_controller->setParamNormalized(kVolumeId, normalized);
+			m_controller->performEdit(kVolumeId, normalized);
+			m_controller->endEdit(kVolumeId);
+		}
+		float volume() const override { return static_cast<float>(m_controller->getParamNormalized(kVolumeId)); }
+		bool resizeWindow(int width, int height) override
+		{
+			ViewRect rect{0, 0, width, height};
+			return getPlugFrame() && getPlugFrame()->resizeView(this, &rect) == kResultOk;
+		}
+
+		TestSynth* m_controller;
+		testview::TestView m_view;
+	};
+
+	IPlugView* TestSynth::createView(FIDString name)
+	{
+		return name && std::string_view(name) == "editor" ? new TestSynthView(this) : nullptr;
+	}
 
 	tresult TestSynth::process(ProcessData& data)
 	{
@@ -345,7 +402,11 @@ namespace testsynth
 	}
 }
 
-bool InitModule() { return true; }
+bool InitModule()
+{
+	vst3::useHostRunLoopForGui();
+	return true;
+}
 
 bool DeinitModule() { return true; }
 

@@ -1,0 +1,95 @@
+#include "support/logCapture.h"
+
+#include "platform/vstgui/cfileselector.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace VSTGUI;
+
+// The file selector runs zenity with an argument list; here a stand-in zenity on PATH
+// answers as the real one does.
+
+namespace
+{
+	class FakeZenity
+	{
+	public:
+		// `script` is the stand-in's shell script after the first line.
+		explicit FakeZenity(const std::string& script)
+		    : m_folder(std::filesystem::path(testing::TempDir()) / "fake-zenity"),
+		      m_path(std::getenv("PATH") ? std::getenv("PATH") : "")
+		{
+			std::filesystem::create_directories(m_folder);
+			const auto program = m_folder / "zenity";
+			std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+			chmod(program.c_str(), 0755);
+			setenv("PATH", m_folder.c_str(), 1);
+		}
+		~FakeZenity()
+		{
+			setenv("PATH", m_path.c_str(), 1);
+			std::filesystem::remove_all(m_folder);
+		}
+
+	private:
+		std::filesystem::path m_folder;
+		std::string m_path;
+	};
+
+	SharedPointer<CNewFileSelector> sysexSelector(CNewFileSelector::Style style)
+	{
+		auto selector = SharedPointer<CNewFileSelector>::adopt(CNewFileSelector::create(nullptr, style));
+		selector->setTitle("Choose a sysex file");
+		selector->addFileExtension(CFileExtension("Sysex File (*.syx)", "syx"));
+		selector->addFileExtension(CFileExtension("Midi File (*.mid)", "mid"));
+		return selector;
+	}
+}
+
+TEST(FileSelector, TheCommandNamesTitleModeAndFiltersDefaultFirst)
+{
+	auto selector = sysexSelector(CNewFileSelector::kSelectSaveFile);
+	selector->setDefaultExtension(CFileExtension("Midi File (*.mid)", "mid"));
+	EXPECT_EQ(selector->getCommand(),
+	          (std::vector<std::string>{"zenity", "--file-selection", "--title=Choose a sysex file", "--save",
+	                                    "--confirm-overwrite", "--file-filter=Midi File (*.mid) | *.mid",
+	                                    "--file-filter=Sysex File (*.syx) | *.syx"}));
+}
+
+TEST(FileSelector, TheChosenPathComesBackAndACancelChoosesNothing)
+{
+	{
+		// Quotes and blanks in the arguments reach the program as they are.
+		FakeZenity zenity("[ \"$2\" = '--title=Choose a sysex file' ] || exit 3\necho '/tmp/a bank.syx'");
+		auto selector = sysexSelector(CNewFileSelector::kSelectFile);
+		ASSERT_TRUE(selector->runModal());
+		ASSERT_EQ(selector->getNumSelectedFiles(), 1u);
+		EXPECT_STREQ(selector->getSelectedFile(0), "/tmp/a bank.syx");
+		EXPECT_EQ(selector->getSelectedFile(1), nullptr);
+	}
+	{
+		FakeZenity zenity("exit 1");
+		auto selector = sysexSelector(CNewFileSelector::kSelectFile);
+		EXPECT_FALSE(selector->runModal());
+		EXPECT_EQ(selector->getNumSelectedFiles(), 0u);
+	}
+}
+
+TEST(FileSelector, WithoutZenityTheUserIsToldWhatToInstall)
+{
+	FakeZenity zenity("exit 0");
+	setenv("PATH", "/nonexistent", 1);
+	// No message box system: the box cannot show, and the test does not wait for a person.
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	LogCapture log;
+	auto selector = sysexSelector(CNewFileSelector::kSelectFile);
+	EXPECT_FALSE(selector->runModal());
+	EXPECT_TRUE(log.contains("zenity is not installed"));
+	unsetenv("SDL_VIDEODRIVER");
+}
