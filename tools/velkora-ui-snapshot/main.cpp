@@ -117,7 +117,7 @@ namespace
 		    image,
 		    [](void* closure, const unsigned char* data, unsigned int length) {
 			    return static_cast<toolbase::OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
-			                                                                              : CAIRO_STATUS_WRITE_ERROR;
+			                                                                            : CAIRO_STATUS_WRITE_ERROR;
 		    },
 		    &out);
 		return out.close(error);
