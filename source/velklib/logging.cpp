@@ -1,7 +1,8 @@
 #include "logging.h"
 
+#include "base/boundedQueue.h"
+
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -12,79 +13,17 @@ namespace velklib::logging
 {
 	namespace
 	{
-		// Lines of the audio threads of every instance, in the order they were logged. Any
-		// thread may add (several hosts' audio threads at once); lines are taken out only
-		// under g_sinkMutex, one taker at a time. Each slot's sequence number tells whether
-		// it is free for the line of round `position` or holds it (the bounded queue of
-		// D. Vyukov).
-		class LineRing
+		// A line of an audio thread waiting in the ring.
+		struct RingLine
 		{
-		public:
-			static constexpr uint32_t kLines = 512; // a power of two
-
-			struct Line
-			{
-				const char* function = "";
-				int line = 0;
-				LineText text;
-			};
-
-			LineRing()
-			{
-				for (uint32_t i = 0; i < kLines; ++i)
-					m_slots[i].sequence.store(i, std::memory_order_relaxed);
-			}
-
-			// False when the ring is full.
-			bool push(const char* function, int line, const LineText& text)
-			{
-				uint32_t position = m_pushPosition.load(std::memory_order_relaxed);
-				for (;;)
-				{
-					Slot& slot = m_slots[position % kLines];
-					const uint32_t sequence = slot.sequence.load(std::memory_order_acquire);
-					const auto lead = static_cast<int32_t>(sequence - position);
-					if (lead < 0)
-						return false;
-					if (lead > 0)
-					{
-						position = m_pushPosition.load(std::memory_order_relaxed);
-						continue;
-					}
-					if (m_pushPosition.compare_exchange_weak(position, position + 1, std::memory_order_relaxed))
-					{
-						slot.line = {function, line, text};
-						slot.sequence.store(position + 1, std::memory_order_release);
-						return true;
-					}
-				}
-			}
-
-			// The oldest line, when there is one; the caller holds g_sinkMutex.
-			bool pop(Line& out)
-			{
-				Slot& slot = m_slots[m_popPosition % kLines];
-				if (slot.sequence.load(std::memory_order_acquire) != m_popPosition + 1)
-					return false;
-				out = slot.line;
-				slot.sequence.store(m_popPosition + kLines, std::memory_order_release);
-				++m_popPosition;
-				return true;
-			}
-
-		private:
-			struct Slot
-			{
-				std::atomic<uint32_t> sequence;
-				Line line;
-			};
-
-			std::array<Slot, kLines> m_slots;
-			std::atomic<uint32_t> m_pushPosition{0};
-			uint32_t m_popPosition = 0;
+			const char* function = "";
+			int line = 0;
+			LineText text;
 		};
 
-		static_assert(std::atomic<uint32_t>::is_always_lock_free);
+		// Lines of the audio threads of every instance, in the order they were logged; taken
+		// out only under g_sinkMutex.
+		using LineRing = BoundedQueue<RingLine, 512>;
 
 		std::mutex g_sinkMutex; // guards g_sink, the output and the ring's taking side
 		Sink g_sink;
@@ -115,7 +54,7 @@ namespace velklib::logging
 		// With g_sinkMutex held.
 		void drainRing()
 		{
-			LineRing::Line line;
+			RingLine line;
 			while (ring().pop(line))
 				output(line.function, line.line, line.text.view());
 			if (const uint32_t lost = g_lostLines.exchange(0, std::memory_order_relaxed))
@@ -171,7 +110,7 @@ namespace velklib::logging
 
 	void defer(const char* function, int line, const LineText& text)
 	{
-		if (!ring().push(function, line, text))
+		if (!ring().push({function, line, text}))
 			g_lostLines.fetch_add(1, std::memory_order_relaxed);
 	}
 }

@@ -28,6 +28,8 @@ namespace
 	// State blobs are read in pieces, so that a corrupt size field cannot ask for memory
 	// that the stream does not hold.
 	constexpr int32 kStateReadPiece = 1 << 16;
+	// How often the UI thread writes out the log lines the audio thread left.
+	constexpr VSTGUI::uint32 kLogMilliseconds = 100;
 	// The events of a block, and the system-exclusive bytes of each, taken without allocating.
 	constexpr size_t kBlockEvents = 512;
 	constexpr size_t kBlockSysexBytes = 32;
@@ -125,7 +127,10 @@ const FUID velkAudioProcessor::cid{0xB2C32530, 0x287F4306, 0xB82FF4D4, 0xE81F132
 
 FUnknown* velkAudioProcessor::createInstance(void*) { return static_cast<IAudioProcessor*>(new velkAudioProcessor); }
 
-velkAudioProcessor::velkAudioProcessor() : m_plugin(this, velklib::PluginType::Vst3)
+velkAudioProcessor::velkAudioProcessor()
+    : m_plugin(this, velklib::PluginType::Vst3),
+      m_logTimer(VSTGUI::makeOwned<VSTGUI::CVSTGUITimer>([](VSTGUI::CVSTGUITimer*) { velklib::logging::flush(); },
+                                                         kLogMilliseconds))
 {
 	m_blockEvents.reserve(kBlockEvents, kBlockSysexBytes);
 	m_converted.sysex.reserve(kBlockSysexBytes);
@@ -658,24 +663,38 @@ void velkAudioProcessor::updateProgramNames(uint32 first, uint32 count)
 	}
 }
 
-void velkAudioProcessor::delayCall(std::function<void()>&& f) { m_delayedCalls.delayCall(std::move(f)); }
-
 // Hosts that lend no run loop while no editor is open still call here on their UI thread.
 void velkAudioProcessor::catchUpOnUserInterfaceThread()
 {
 	m_delayedCalls.runPending();
+	updateStaleProgramNames();
 	velklib::logging::flush();
 }
 
+// Any thread, the audio thread too: the names are compared and sent on the UI thread.
 void velkAudioProcessor::updateProgramNamesLater(uint32 first, uint32 count)
 {
-	delayCall([this, first, count] { updateProgramNames(first, count); });
+	if (!m_delayedCalls.delayCall(
+	        velkDelayedCalls::callOf<&velkAudioProcessor::runProgramNameUpdate>(this, first, count)))
+		m_programNamesStale = true;
 }
 
-// The single count is read when the call runs.
 void velkAudioProcessor::updateMultiNamesLater(uint32 first, uint32 count)
 {
-	delayCall([this, first, count] { updateProgramNames(velklib::PresetBanks::singleCount() + first, count); });
+	updateProgramNamesLater(velklib::PresetBanks::singleCount() + first, count);
+}
+
+void velkAudioProcessor::runProgramNameUpdate(uint32 first, uint32 count)
+{
+	updateStaleProgramNames();
+	updateProgramNames(first, count);
+}
+
+// A UI thread that did not run for long left the deferred calls no room: every name is compared.
+void velkAudioProcessor::updateStaleProgramNames()
+{
+	if (m_programNamesStale.exchange(false))
+		updateProgramNames(0, totalPresetCount());
 }
 
 void velkAudioProcessor::onSingleModified(uint32_t index) { updateProgramNamesLater(index, 1); }

@@ -298,12 +298,9 @@ namespace
 			m_processor->process(data);
 		}
 
-		// What a host's UI thread does between blocks: it reads parameters and runs timers.
-		void userInterfaceTurn()
-		{
-			m_processor->getParamNormalized(0);
-			vst3::RunLoop::instance().tick();
-		}
+		// What a host's UI thread does between blocks: it reads a parameter, which runs
+		// what waits for it.
+		void userInterfaceTurn() { m_processor->getParamNormalized(0); }
 
 	private:
 		IPtr<velkAudioProcessor> m_processor = IPtr<velkAudioProcessor>::adopt(new velkAudioProcessor);
@@ -422,7 +419,9 @@ TEST(AudioPathAllocations, EveryPathOfTheVst3ProcessorRunsWithoutAllocatingOrWri
 			}
 		}
 		if (!row.mayAllocate)
+		{
 			EXPECT_EQ(allocations, 0);
+		}
 		EXPECT_EQ(linesWritten, 0);
 	}
 }

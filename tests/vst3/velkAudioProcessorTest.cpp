@@ -6,10 +6,12 @@
 #include "platform/vst3/vst3RunLoop.h"
 #include "platform/vst3/vst3Stream.h"
 #include "platform/vst3/vst3Strings.h"
+#include "velklib/parameterconverter.h"
 #include "velklib/velksysex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -713,6 +715,33 @@ TEST_F(Processor, ProgramNamesFollowReceivedDumpsOnTheUiThread)
 	EXPECT_EQ(handler.programListChanges(), std::vector<int32>{3});
 	RunLoop::instance().tick();
 	EXPECT_EQ(handler.programListChanges().size(), 1u);
+	processor->setComponentHandler(nullptr);
+}
+
+// The audio thread leaves its name updates in a queue of fixed size: a UI thread that did not
+// run for a while finds it full, and compares every name instead of losing the update.
+TEST_F(Processor, ProgramNamesFollowDumpsThatFoundTheDeferredCallsFull)
+{
+	std::map<ParamID, ParamValue> edits;
+	ComponentHandler handler(edits);
+	processor->setComponentHandler(&handler);
+	uint8_t source = 0;
+	const uint8_t cursor = velklib::ParameterConverter::toCursor(source, velklib::Param_SourceS1EnvAttack);
+	std::vector<std::vector<uint8>> messages(600);
+	for (size_t i = 0; i < messages.size(); ++i)
+		velklib::Sysex::writeParameterChange(messages[i], 0, {cursor, source, static_cast<uint8_t>(i % 2 ? 20 : 80)});
+	velklib::SinglePreset single;
+	std::strcpy(single.name, "Renamed");
+	messages.emplace_back();
+	ASSERT_TRUE(velklib::Sysex::writeSingle(messages.back(), single, 0, velklib::InternalUpper, 3));
+	BorrowingEventList input;
+	for (const auto& message : messages)
+		input.add(dataEvent(message));
+	process(&input);
+
+	EXPECT_EQ(programName(3), "Renamed");
+	const std::vector<int32>& changes = handler.programListChanges();
+	EXPECT_NE(std::find(changes.begin(), changes.end(), 3), changes.end());
 	processor->setComponentHandler(nullptr);
 }
 
