@@ -1,5 +1,5 @@
-// Costs of the audio path: voices at a host rate through the resampler, the
-// resampler's conversion, an idle block, and building an engine.
+// Costs of the audio path: voices at a host rate through the resampler, the first block
+// after activation, the resampler's conversion, an idle block, and building an engine.
 
 #include "support/engineSupport.h"
 
@@ -117,6 +117,29 @@ static void VoicesWhileSmoothing(benchmark::State& state)
 	                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(VoicesWhileSmoothing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The first block after the host sets the rate, with one note: `range(0)` 1 prepares the
+// converters first, as the front ends do where hosts set up and activate; 0 leaves building
+// them to the block. Compare with VoicesAtHostRate/1, a block of the same note later on.
+static void FirstBlockAfterActivation(benchmark::State& state)
+{
+	const bool prepared = state.range(0) == 1;
+	EngineHarness h(static_cast<float>(kHostRate));
+	Buffers buffers(2);
+	std::vector<SMidiEvent> note = {midi(MidiStatus::NoteOn, 60, 100)};
+	for (auto _ : state)
+	{
+		state.PauseTiming();
+		h.engine->setSamplerate(0.0f);
+		h.engine->setSamplerate(static_cast<float>(kHostRate));
+		if (prepared)
+			h.engine->prepare(2, kBlock);
+		state.ResumeTiming();
+		h.engine->process(buffers.pointers.data(), 2, kBlock, note);
+		benchmark::DoNotOptimize(buffers.data[0][0]);
+	}
+}
+BENCHMARK(FirstBlockAfterActivation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The rate conversion alone: one channel of one block, engine rate to 44.1 kHz.
 static void ResamplerPerChannel(benchmark::State& state)
