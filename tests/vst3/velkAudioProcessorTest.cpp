@@ -278,21 +278,7 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 	    {221, 1.0, {MidiStatus::PitchBend, 0x7F, 0x7F}},
 	    {222, 0.25, {MidiStatus::ChannelPressure, 32, 0}},
 	    {223, 5 / 127.0, {MidiStatus::ProgramChange, 5, 0}},
-	};
-	for (const auto& c : cases)
-	{
-		SMidiEvent midi;
-		ASSERT_TRUE(velkAudioProcessor::controllerToMidiEvent(c.id, c.value, 9, midi)) << c.id;
-		EXPECT_EQ(bytesOf(midi), c.midi) << c.id;
-		EXPECT_EQ(midi.offset, 9);
-	}
-	// Values outside 0..1 count as the nearer end, NaN as 0.
-	const struct
-	{
-		ParamID id;
-		ParamValue value;
-		std::vector<uint8> midi;
-	} outside[] = {
+	    // Values outside 0..1 count as the nearer end, NaN as 0.
 	    {215, 1.5, {MidiStatus::ControlChange, MidiController::ChannelVolume, 127}},
 	    {215, -1.0, {MidiStatus::ControlChange, MidiController::ChannelVolume, 0}},
 	    {215, std::nan(""), {MidiStatus::ControlChange, MidiController::ChannelVolume, 0}},
@@ -300,11 +286,12 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 	    {221, std::nan(""), {MidiStatus::PitchBend, 0x00, 0x00}},
 	    {223, -0.5, {MidiStatus::ProgramChange, 0, 0}},
 	};
-	for (const auto& c : outside)
+	for (const auto& c : cases)
 	{
 		SMidiEvent midi;
-		ASSERT_TRUE(velkAudioProcessor::controllerToMidiEvent(c.id, c.value, 0, midi)) << c.id;
+		ASSERT_TRUE(velkAudioProcessor::controllerToMidiEvent(c.id, c.value, 9, midi)) << c.id;
 		EXPECT_EQ(bytesOf(midi), c.midi) << c.id << " at " << c.value;
+		EXPECT_EQ(midi.offset, 9);
 	}
 	SMidiEvent none;
 	EXPECT_FALSE(velkAudioProcessor::controllerToMidiEvent(209, 1.0, 0, none));
