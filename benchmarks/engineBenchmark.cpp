@@ -1,5 +1,5 @@
-// Costs of the audio path: voices at a host rate through the resampler, the
-// resampler's conversion, an idle block, and building an engine.
+// Costs of the audio path: voices at a host rate through the resampler, the first block
+// after activation, the resampler's conversion, an idle block, and building an engine.
 
 #include "support/engineSupport.h"
 
@@ -84,6 +84,62 @@ static void VoicesAtHostRate(benchmark::State& state)
 	                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(VoicesAtHostRate)->Arg(1)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// Host automation: 32 held four-source voices of one single while a parameter moves every
+// block, so that it is always being smoothed; `range(0)` 0 holds every parameter still,
+// 1 moves the source mix (a gain), 2 the envelope level of source 1 (a patch value).
+static void VoicesWhileSmoothing(benchmark::State& state)
+{
+	constexpr int kVoices = 32;
+	const auto moved = state.range(0);
+	EngineHarness h(static_cast<float>(kHostRate));
+	Engine& engine = *h.engine;
+	engine.storeSingle(0, fourSourceSingle());
+	engine.setSingle(0);
+	std::vector<SMidiEvent> notes;
+	for (int k = 0; k < kVoices; ++k)
+		notes.push_back(midi(MidiStatus::NoteOn, static_cast<uint8_t>(40 + k), 100));
+	Buffers buffers(2);
+	engine.process(buffers.pointers.data(), 2, kBlock, notes);
+	if (engine.getActiveVoiceCount() != kVoices)
+		state.SkipWithError("wrong voice count");
+	const EParam param = moved == 1 ? Param_SourceMix12 : Param_SourceS1EnvLevel;
+	std::vector<SMidiEvent> none;
+	int block = 0;
+	for (auto _ : state)
+	{
+		if (moved != 0)
+			engine.setParameter(param, 0.3f + 0.4f * static_cast<float>(block++ % 2), true);
+		engine.process(buffers.pointers.data(), 2, kBlock, none);
+		benchmark::DoNotOptimize(buffers.data[0][0]);
+	}
+	state.counters["core"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kHostRate,
+	                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(VoicesWhileSmoothing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The first block after the host sets the rate, with one note: `range(0)` 1 prepares the
+// converters first, as the front ends do where hosts set up and activate; 0 leaves building
+// them to the block. Compare with VoicesAtHostRate/1, a block of the same note later on.
+static void FirstBlockAfterActivation(benchmark::State& state)
+{
+	const bool prepared = state.range(0) == 1;
+	EngineHarness h(static_cast<float>(kHostRate));
+	Buffers buffers(2);
+	std::vector<SMidiEvent> note = {midi(MidiStatus::NoteOn, 60, 100)};
+	for (auto _ : state)
+	{
+		state.PauseTiming();
+		h.engine->setSamplerate(0.0f);
+		h.engine->setSamplerate(static_cast<float>(kHostRate));
+		if (prepared)
+			h.engine->prepare(2, kBlock);
+		state.ResumeTiming();
+		h.engine->process(buffers.pointers.data(), 2, kBlock, note);
+		benchmark::DoNotOptimize(buffers.data[0][0]);
+	}
+}
+BENCHMARK(FirstBlockAfterActivation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The rate conversion alone: one channel of one block, engine rate to 44.1 kHz.
 static void ResamplerPerChannel(benchmark::State& state)

@@ -5,45 +5,25 @@ namespace
 	constexpr VSTGUI::uint32 kDelayMilliseconds = 1;
 }
 
-velkDelayedCalls::~velkDelayedCalls()
-{
-	std::lock_guard lock(m_mutex);
-	m_calls.clear();
-}
+velkDelayedCalls::velkDelayedCalls()
+    : m_timer(
+          VSTGUI::makeOwned<VSTGUI::CVSTGUITimer>([this](VSTGUI::CVSTGUITimer*) { runPending(); }, kDelayMilliseconds))
+{}
 
-void velkDelayedCalls::delayCall(std::function<void()>&& f)
-{
-	std::lock_guard lock(m_mutex);
-	const uint32_t id = m_nextId++;
-	auto timer =
-	    VSTGUI::makeOwned<VSTGUI::CVSTGUITimer>([this, id](VSTGUI::CVSTGUITimer*) { onTimer(id); }, kDelayMilliseconds);
-	m_calls.emplace(id, PendingCall{std::move(f), std::move(timer)});
-}
+// The timer stops with the object; calls still waiting are never made.
+velkDelayedCalls::~velkDelayedCalls() = default;
+
+bool velkDelayedCalls::delayCall(const Call& call) { return m_calls.push(call); }
 
 void velkDelayedCalls::runPending()
 {
-	std::map<uint32_t, PendingCall> due;
-	{
-		std::lock_guard lock(m_mutex);
-		due.swap(m_calls);
-	}
-	for (auto& [id, call] : due)
-	{
-		call.timer = nullptr;
-		call.function();
-	}
-}
-
-void velkDelayedCalls::onTimer(uint32_t id)
-{
-	std::function<void()> function;
-	{
-		std::lock_guard lock(m_mutex);
-		const auto found = m_calls.find(id);
-		if (found == m_calls.end())
-			return;
-		function = std::move(found->second.function);
-		m_calls.erase(found);
-	}
-	function();
+	// One taker at a time: another thread's turn, or a call that asks again, leaves the calls to
+	// the turn that is running.
+	if (m_running.exchange(true, std::memory_order_acquire))
+		return;
+	const uint32_t end = m_calls.end();
+	Call call;
+	while (m_calls.popBefore(end, call))
+		call.function(call.object, call.a, call.b);
+	m_running.store(false, std::memory_order_release);
 }

@@ -1,41 +1,53 @@
 #pragma once
 
+#include "base/boundedQueue.h"
 #include "platform/vstgui/cvstguitimer.h"
 
+#include <atomic>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <mutex>
 
-// Runs functions later, each exactly once, on the host's UI thread. Any thread may
-// schedule; the functions run from a 1 ms toolkit timer (on the module's run loop: the
-// host's for VST3), or earlier when the owner, called on the UI thread, runs the pending
-// ones itself: hosts that lend no run loop (no editor open) would otherwise never run them.
+// Runs calls later, each exactly once, on the host's UI thread. Any thread may schedule,
+// the audio thread too: a call is a small record put into a queue of fixed size, without
+// allocating or locking. A toolkit timer (on the module's run loop: the host's for VST3)
+// runs the waiting calls every millisecond, or earlier the owner, called on the UI thread,
+// runs them itself: hosts that lend no run loop (no editor open) would otherwise never run them.
 class velkDelayedCalls
 {
 public:
-	velkDelayedCalls() = default;
+	// One call: a function of an object and two numbers.
+	struct Call
+	{
+		void (*function)(void* object, uint32_t a, uint32_t b) = nullptr;
+		void* object = nullptr;
+		uint32_t a = 0;
+		uint32_t b = 0;
+	};
+
+	// The call of `Method`(a, b) of `object`.
+	template <auto Method, typename Object>
+	static Call callOf(Object* object, uint32_t a, uint32_t b)
+	{
+		return {[](void* self, uint32_t x, uint32_t y) { (static_cast<Object*>(self)->*Method)(x, y); }, object, a, b};
+	}
+
+	static constexpr uint32_t kCapacity = 1024;
+
+	// UI thread.
+	velkDelayedCalls();
 	virtual ~velkDelayedCalls();
 
 	velkDelayedCalls(const velkDelayedCalls&) = delete;
 	velkDelayedCalls& operator=(const velkDelayedCalls&) = delete;
 
-	// Any thread.
-	void delayCall(std::function<void()>&& f);
+	// Any thread. False when kCapacity calls wait already: this one is not made.
+	bool delayCall(const Call& call);
 
-	// UI thread: runs every pending function now, in the order scheduled.
+	// UI thread: runs the calls scheduled so far, in their order; those they schedule wait
+	// for the next turn. Nothing, when called during a turn.
 	void runPending();
 
 private:
-	struct PendingCall
-	{
-		std::function<void()> function;
-		VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
-	};
-
-	void onTimer(uint32_t id);
-
-	std::mutex m_mutex; // guards m_nextId and m_calls, never held while a function runs
-	uint32_t m_nextId = 0;
-	std::map<uint32_t, PendingCall> m_calls;
+	BoundedQueue<Call, kCapacity> m_calls;
+	std::atomic<bool> m_running{false}; // a turn of runPending takes calls out
+	VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> m_timer;
 };

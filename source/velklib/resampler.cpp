@@ -5,57 +5,139 @@
 #include <libresample.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velklib
 {
 	namespace
 	{
-		constexpr size_t kReservedEvents = 128;
 		constexpr int kHighQuality = 1;
+		// Passes after the first, one engine sample each, before a converter that still
+		// gives nothing is given up for this block.
+		constexpr int kMaxExtraPasses = 64;
+	}
+
+	namespace
+	{
+		// The converter gives out host samples up to its filter's width before the end of
+		// what it has; one sample more keeps every block whole at every rate.
+		uint32_t lookAheadOf(void* converter)
+		{
+			return converter ? static_cast<uint32_t>(resample_get_filter_width(converter)) + 1 : 0;
+		}
 	}
 
 	Resampler::Resampler(Engine& engine, float engineRate, float hostRate, uint32_t maxChannels)
-	    : engine(engine), engineRate(engineRate), hostRate(hostRate), engineToHost(engineRate / hostRate),
-	      hostToEngine(hostRate / engineRate)
+	    : engine(engine), engineRate(engineRate), hostRate(hostRate),
+	      hostToEngine(static_cast<double>(hostRate) / engineRate),
+	      prototype(engineRate == hostRate ? nullptr : resample_open(kHighQuality, hostToEngine, hostToEngine)),
+	      lookAhead(lookAheadOf(prototype)), clock(static_cast<double>(engineRate) / hostRate, lookAhead)
 	{
-		pendingEvents.reserve(kReservedEvents);
-		channelPointers.reserve(maxChannels);
+		handles.reserve(maxChannels);
 		renderPointers.reserve(maxChannels);
 	}
 
-	Resampler::~Resampler() { destroyResamplers(); }
-
-	void Resampler::process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events)
+	Resampler::~Resampler()
 	{
-		setChannelCount(static_cast<uint32_t>(channelCount));
+		destroyResamplers();
+		if (prototype)
+			resample_close(prototype);
+	}
+
+	void Resampler::prepare(uint32_t channelCount, uint32_t maxBlockSize)
+	{
+		if (engineRate == hostRate)
+			return;
+		setChannelCount(channelCount);
+		const auto room = static_cast<size_t>(maxBlockSize / hostToEngine) + lookAhead + 2;
+		for (auto& buffer : buffers)
+			buffer.reserve(room);
+	}
+
+	uint32_t Resampler::getLatency() const { return static_cast<uint32_t>(std::lround(lookAhead * hostToEngine)); }
+
+	void Resampler::process(float** outputs, int channelCount, int sampleCount, std::span<SMidiEvent> events)
+	{
 		if (engineRate == hostRate)
 		{
 			engine.processAudio(outputs, channelCount, sampleCount, events);
 			return;
 		}
+		// Without outputs the engine's time and the block's events go on; the converters stay.
+		if (channelCount > 0)
+			setChannelCount(static_cast<uint32_t>(channelCount));
+
+		// A block without samples renders only what its events need.
+		const int64_t due = sampleCount > 0 ? clock.due(static_cast<uint64_t>(sampleCount)) : 0;
+		const int64_t needed = std::max(due, timeEvents(events, sampleCount));
+		size_t dispatched = 0;
+		render(channelCount, static_cast<int>(std::max<int64_t>(needed, 0)), events, dispatched);
+		clock.advance(static_cast<uint64_t>(sampleCount));
 		if (channelCount == 0)
-		{
-			// Nothing to fill, but the engine's time and the block's events go on.
-			for (auto& event : events)
-				event.offset = static_cast<int32_t>(static_cast<float>(event.offset) * engineToHost);
-			engine.processAudio(outputs, 0, static_cast<int>(engineToHost * static_cast<float>(sampleCount) + 0.5f),
-			                    events);
-			events.clear();
 			return;
-		}
-		// Every pass renders new engine samples, so the converter gives output within a few passes.
-		int done = 0;
-		while (done < sampleCount)
+
+		int done = convert(outputs, channelCount, 0, sampleCount);
+		// The converter holds back what its filter still needs: only when it gives nothing
+		// more does the engine render beyond the host's clock, one sample at a time.
+		for (int pass = 0; done < sampleCount && pass < kMaxExtraPasses; ++pass)
 		{
-			for (int c = 0; c < channelCount; ++c)
-				channelPointers[c] = outputs[c] + done;
-			const int produced = processResample(channelPointers.data(), channelCount, sampleCount - done, events);
-			if (produced < 0)
-				break; // a converter error
-			done += produced;
+			render(channelCount, 1, events, dispatched);
+			done += convert(outputs, channelCount, done, sampleCount - done);
 		}
 		for (int c = 0; c < channelCount; ++c)
 			std::fill(outputs[c] + done, outputs[c] + sampleCount, 0.0f);
+	}
+
+	int64_t Resampler::timeEvents(std::span<SMidiEvent> events, int sampleCount) const
+	{
+		int64_t needed = 0;
+		for (SMidiEvent& event : events)
+		{
+			// An event behind the block is due at once; one beyond it plays at its end.
+			int64_t offset = -1;
+			if (event.offset >= 0)
+			{
+				const auto hostSample =
+				    clock.getHostPosition() +
+				    static_cast<uint64_t>(std::clamp(event.offset, 0, std::max(sampleCount - 1, 0)));
+				offset = static_cast<int64_t>(clock.engineTime(hostSample)) -
+				         static_cast<int64_t>(clock.getEnginePosition());
+			}
+			event.offset = static_cast<int32_t>(std::max<int64_t>(offset, -1));
+			needed = std::max<int64_t>(needed, event.offset + 1);
+		}
+		return events.empty() ? 0 : std::max<int64_t>(needed, 1);
+	}
+
+	void Resampler::render(int channelCount, int count, std::span<SMidiEvent> events, size_t& dispatched)
+	{
+		if (count == 0)
+			return;
+		for (int c = 0; c < channelCount; ++c)
+		{
+			auto& buffer = buffers[static_cast<size_t>(c)];
+			const size_t kept = buffer.size();
+			buffer.resize(kept + static_cast<size_t>(count));
+			renderPointers[static_cast<size_t>(c)] = buffer.data() + kept;
+		}
+		dispatched += engine.processAudio(renderPointers.data(), channelCount, count, events.subspan(dispatched));
+		clock.rendered(static_cast<uint64_t>(count));
+		for (SMidiEvent& event : events.subspan(dispatched))
+			event.offset = std::max(-1, event.offset - count);
+	}
+
+	int Resampler::convert(float** outputs, int channelCount, int done, int wanted)
+	{
+		int produced = 0;
+		for (int c = 0; c < channelCount; ++c)
+		{
+			auto& buffer = buffers[static_cast<size_t>(c)];
+			int used = 0;
+			produced = resample_process(handles[static_cast<size_t>(c)], hostToEngine, buffer.data(),
+			                            static_cast<int>(buffer.size()), 0, &used, outputs[c] + done, wanted);
+			buffer.erase(buffer.begin(), buffer.begin() + used);
+		}
+		return std::max(produced, 0);
 	}
 
 	void Resampler::setChannelCount(uint32_t count)
@@ -64,57 +146,11 @@ namespace velklib
 			return;
 		destroyResamplers();
 		buffers.assign(count, {});
-		channelPointers.assign(count, nullptr);
 		renderPointers.assign(count, nullptr);
 		for (uint32_t c = 0; c < count; ++c)
-			handles.push_back(resample_open(kHighQuality, hostToEngine, hostToEngine));
-	}
-
-	int Resampler::processResample(float** outputs, int channelCount, int hostSamples, std::vector<SMidiEvent>& events)
-	{
-		// At least one new sample: the converter holds back the input its filter still needs
-		// (a few dozen samples), which a short host block would otherwise never give it.
-		const int kept = static_cast<int>(buffers[0].size());
-		const int needed = std::max(static_cast<int>(engineToHost * static_cast<float>(hostSamples) + 0.5f), kept + 1);
-
-		// Offsets count from the start of this pass's window, which begins with the kept
-		// samples; the engine counts from its first newly rendered sample.
-		for (auto& event : events)
-		{
-			event.offset = std::max(-1, static_cast<int>(static_cast<float>(event.offset) * engineToHost) - kept);
-			pendingEvents.push_back(std::move(event));
-		}
-		events.clear();
-
-		if (kept < needed)
-		{
-			for (int c = 0; c < channelCount; ++c)
-			{
-				buffers[c].resize(static_cast<size_t>(needed), 0.0f);
-				renderPointers[c] = buffers[c].data() + kept;
-			}
-			const size_t dispatched =
-			    engine.processAudio(renderPointers.data(), channelCount, needed - kept, pendingEvents);
-			clearMidiEvents(pendingEvents, dispatched, needed - kept);
-		}
-
-		int produced = 0;
-		for (int c = 0; c < channelCount; ++c)
-		{
-			auto& buffer = buffers[c];
-			int used = 0;
-			produced = resample_process(handles[c], hostToEngine, buffer.data(), static_cast<int>(buffer.size()), 0,
-			                            &used, outputs[c], hostSamples);
-			buffer.erase(buffer.begin(), buffer.begin() + used);
-		}
-		return produced;
-	}
-
-	void Resampler::clearMidiEvents(std::vector<SMidiEvent>& events, size_t dispatched, int renderedSamples)
-	{
-		events.erase(events.begin(), events.begin() + static_cast<long>(dispatched));
-		for (auto& event : events)
-			event.offset = std::max(-1, event.offset - renderedSamples);
+			handles.push_back(resample_dup(prototype));
+		// New converters start empty: the clock starts again with them.
+		clock.restart();
 	}
 
 	void Resampler::destroyResamplers()

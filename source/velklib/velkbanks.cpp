@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <sstream>
+#include <string_view>
 
 namespace velklib
 {
@@ -209,22 +209,19 @@ namespace velklib
 
 	void PresetBanks::dumpSingle(const SinglePreset& single)
 	{
-		std::ostringstream text;
-		text << "Single " << nameOf(single.name) << ":\n";
+		// Line by line from the patch, without building text first: a program change on the
+		// audio thread dumps the single it switches to.
+		LOG("Single ", std::string_view(single.name, strnlen(single.name, kNameLength)), ":");
 		for (unsigned s = 0; s < kSourceCount; ++s)
 		{
 			const SingleSource& source = single.sources[s];
-			text << " S" << s + 1 << ":\n";
-			text << "  coarse=" << source.coarse << ", fine=" << source.fine << "\n";
-			text << "  wave=" << unsigned(source.wave) << " " << Waveforms::getName(source.wave) << "\n";
-			text << "  env: level=" << source.envLevel << ", dadsr=" << source.envDelay << " " << source.envAttack
-			     << " " << source.envDecay << " " << source.envSustain << " " << source.envRelease << "\n";
+			LOG(" S", s + 1, ":");
+			LOG("  coarse=", source.coarse, ", fine=", source.fine);
+			LOG("  wave=", unsigned(source.wave), " ", Waveforms::getName(source.wave));
+			LOG("  env: level=", source.envLevel, ", dadsr=", source.envDelay, " ", source.envAttack, " ",
+			    source.envDecay, " ", source.envSustain, " ", source.envRelease);
 		}
-		text << "ampMod S1S2=" << single.ampModS1S2 << ", S3S4=" << single.ampModS3S4 << "\n";
-
-		std::istringstream lines(text.str());
-		for (std::string line; std::getline(lines, line);)
-			LOG(line);
+		LOG("ampMod S1S2=", single.ampModS1S2, ", S3S4=", single.ampModS3S4);
 	}
 
 	bool PresetBanks::isSingleModified(unsigned index) const

@@ -17,6 +17,8 @@ namespace velklib
 		constexpr uint8_t kWriteError = 0x41;
 		constexpr uint8_t kWriteErrorProtected = 0x42;
 		constexpr uint8_t kNoBank = 255;
+		// Parameter changes of one system-exclusive buffer read without allocating.
+		constexpr size_t kReservedParameterChanges = 64;
 
 		bool isSingleParameter(int param) { return param >= Param_Name01 && param <= Param_SourceS4FreqKeyScaleToFreq; }
 		bool isMultiParameter(int param) { return param >= Param_MultiName01 && param <= Param_MultiS8Level; }
@@ -25,8 +27,9 @@ namespace velklib
 	}
 
 	Engine::Engine(IEngineListener* listener, PluginType type)
-	    : listener(listener), pluginType(type), multi(*this, VoiceResources{waveforms, random, sourceMixGains})
+	    : listener(listener), pluginType(type), multi(*this, VoiceResources{waveforms, random, stretchMixGains})
 	{
+		received.parameterChanges.reserve(kReservedParameterChanges);
 		applySingleToParameters(banks.getCurrentSingle());
 		applyMultiToParameters(banks.getCurrentMulti());
 	}
@@ -45,7 +48,15 @@ namespace velklib
 
 	float Engine::getProcessingSamplerate() const { return resampler ? kEngineSampleRate : samplerate; }
 
-	void Engine::process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events)
+	void Engine::prepare(uint32_t channelCount, uint32_t maxBlockSize)
+	{
+		if (resampler)
+			resampler->prepare(std::min<uint32_t>(channelCount, kMaxChannels), maxBlockSize);
+	}
+
+	uint32_t Engine::getLatency() const { return resampler ? resampler->getLatency() : 0; }
+
+	void Engine::process(float** outputs, int channelCount, int sampleCount, std::span<SMidiEvent> events)
 	{
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);
 		// Without a rate nothing can be timed: stay silent until the host sets one.
@@ -59,39 +70,88 @@ namespace velklib
 		resampler->process(outputs, channelCount, sampleCount, events);
 	}
 
-	size_t Engine::processAudio(float** outputs, int channelCount, int sampleCount,
-	                            const std::vector<SMidiEvent>& events)
+	size_t Engine::processAudio(float** outputs, int channelCount, int sampleCount, std::span<const SMidiEvent> events)
 	{
 		float* channels[kMaxChannels];
 		channelCount = std::clamp(channelCount, 0, kMaxChannels);
 		size_t cursor = 0;
+		bool stepTaken = false;
 		int s = 0;
 		while (s < sampleCount)
 		{
 			// Every sample: parameter changes first, then the MIDI events that are due.
-			parameterManager.process();
+			if (!stepTaken)
+				parameterManager.process();
 			applyParameterChanges();
 			// Events behind the current sample (an unsorted list) are late: dispatch them at once.
 			while (cursor < events.size() && events[cursor].offset <= s)
 				processMidiEvent(events[cursor++]);
 
-			// Then the audio, for as many samples as nothing changes: up to the next event,
-			// a single sample while parameters are being smoothed.
+			// Then the audio, for as many samples as nothing changes but the source-mix gains:
+			// up to the next event or the next step of smoothing that changes the patch.
 			int end = std::min(sampleCount, s + kMaxRun);
-			if (parameterManager.hasPending())
-				end = s + 1;
-			else if (cursor < events.size())
+			if (cursor < events.size())
 				end = std::min(end, std::max(events[cursor].offset, s + 1));
-			const int count = end - s;
+			const int count = extendStretch(s, end, stepTaken);
 			for (int c = 0; c < channelCount; ++c)
 			{
 				channels[c] = outputs[c] + s;
 				std::fill_n(channels[c], count, 0.0f);
 			}
 			multi.process(channels, channelCount, count);
-			s = end;
+			s += count;
 		}
 		return cursor;
+	}
+
+	int Engine::extendStretch(int start, int end, bool& stepTaken)
+	{
+		stepTaken = false;
+		noteMixGains(0, 1);
+		int count = 1;
+		for (; start + count < end; ++count)
+		{
+			if (!parameterManager.hasPending())
+			{
+				noteMixGains(count, end - start);
+				return end - start;
+			}
+			parameterManager.process();
+			if (stepChangesPatch())
+			{
+				stepTaken = true;
+				break;
+			}
+			applyParameterChanges();
+			noteMixGains(count, count + 1);
+		}
+		return count;
+	}
+
+	void Engine::noteMixGains(int from, int to)
+	{
+		for (size_t slot = 0; slot < sourceMixGains.size(); ++slot)
+			std::fill(stretchMixGains[slot].begin() + from, stretchMixGains[slot].begin() + to, sourceMixGains[slot]);
+	}
+
+	bool Engine::stepChangesPatch() const
+	{
+		const uint32_t count = parameterManager.getChangedCount();
+		for (uint32_t i = 0; i < count; ++i)
+		{
+			const EParam param = parameterManager.getChanged(i);
+			if (param == Param_SourceMix12 || param == Param_SourceMix34)
+				continue;
+			if (!isSingleParameter(param))
+				return true;
+			// A single's value changes only in single mode, and only when the nearest integer does.
+			int value = 0;
+			if (playMode == PlayMode::Single &&
+			    (!ParameterConverter::getValue(value, param, banks.getCurrentSingle()) ||
+			     value != roundHalfAway(parameterManager.getCurrent(param))))
+				return true;
+		}
+		return false;
 	}
 
 	void Engine::renderSilence(float** outputs, int channelCount, int sampleCount) const
@@ -261,11 +321,11 @@ namespace velklib
 
 	void Engine::processMidiSysex(const std::vector<uint8_t>& bytes)
 	{
-		Sysex::SysexResult result;
-		Sysex::readBuffer(result, bytes, filterChannel());
-		storeReceivedPresets(result);
-		answerRequests(result);
-		applyReceivedParameterChanges(result);
+		received.clear();
+		Sysex::readBuffer(received, bytes, filterChannel());
+		storeReceivedPresets(received);
+		answerRequests(received);
+		applyReceivedParameterChanges(received);
 	}
 
 	void Engine::sendSysex(std::vector<uint8_t> bytes) const

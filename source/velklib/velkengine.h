@@ -6,11 +6,13 @@
 #include "velkbanks.h"
 #include "velkmulti.h"
 #include "velkrandom.h"
+#include "velkstretch.h"
 #include "velksysex.h"
 #include "velktypes.h"
 #include "velkwaveforms.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,7 +24,11 @@ namespace velklib
 	class Resampler;
 
 	// A normalised parameter value from outside, kept within 0..1 (NaN becomes 0).
-	inline float clampNormalized(float value) { return value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f; }
+	template <std::floating_point T>
+	T clampNormalized(T value)
+	{
+		return value >= T(0) ? (value <= T(1) ? value : T(1)) : T(0);
+	}
 
 	// The synthesizer as one object: it owns the banks, the wave ROM, the MIDI state, the
 	// voices and the parameters. It takes no locks: its owner serialises every call.
@@ -44,12 +50,18 @@ namespace velklib
 
 		void setSamplerate(float hostRate);
 		float getProcessingSamplerate() const;
+		// Off the audio thread, once the rate is set: readies the rate conversion for
+		// `channelCount` outputs and host blocks of up to `maxBlockSize` samples.
+		void prepare(uint32_t channelCount, uint32_t maxBlockSize);
+		// Host samples from an event's time to its sound: the rate conversion's delay.
+		uint32_t getLatency() const;
 
-		// One host block; the events' offsets are in host samples.
-		void process(float** outputs, int channelCount, int sampleCount, std::vector<SMidiEvent>& events);
+		// One host block; the events' offsets are in host samples (and in engine samples
+		// afterwards, when the rate is converted).
+		void process(float** outputs, int channelCount, int sampleCount, std::span<SMidiEvent> events);
 		// Renders at the processing rate; returns how many of the events it dispatched
 		// (always a leading run of the list).
-		size_t processAudio(float** outputs, int channelCount, int sampleCount, const std::vector<SMidiEvent>& events);
+		size_t processAudio(float** outputs, int channelCount, int sampleCount, std::span<const SMidiEvent> events);
 		void processMidiEvent(const SMidiEvent& event);
 		void processMidiSysex(const std::vector<uint8_t>& bytes);
 
@@ -110,6 +122,14 @@ namespace velklib
 	private:
 		void renderSilence(float** outputs, int channelCount, int sampleCount) const;
 		void applyParameterChanges();
+		// Whether applying the parameters' latest step changes more than the source-mix gains.
+		bool stepChangesPatch() const;
+		// Takes the parameters' steps after `start` for as long as they change nothing but
+		// the source-mix gains, noting the gains of each sample; returns the samples of the
+		// stretch, at most `end` - `start`. `stepTaken`: the stretch ended at a step that
+		// changes the patch, taken but not yet applied.
+		int extendStretch(int start, int end, bool& stepTaken);
+		void noteMixGains(int from, int to);
 		void processControlChange(uint8_t channel, bool accepted, uint8_t controller, uint8_t value);
 		void processProgramChange(uint8_t channel, bool accepted, uint8_t program);
 		// Switching, also to the preset that is active already (as restoring a state does).
@@ -139,6 +159,7 @@ namespace velklib
 		StaticArray<MidiState, 16> midiStates;
 		PlayMode playMode = PlayMode::Single;
 		std::array<float, 4> sourceMixGains{1.0f, 1.0f, 1.0f, 1.0f}; // gain 0..1 of each source slot
+		SlotGains stretchMixGains{}; // the gains at each sample of the stretch being rendered
 		Multi multi;
 		int32_t pitchBendRange = 12; // semitones
 		float fineTune = 0.0f;       // semitones
@@ -149,5 +170,8 @@ namespace velklib
 		float samplerate = 0.0f; // the host's
 		std::unique_ptr<Resampler> resampler;
 		ParameterManager parameterManager;
+		// What the last system-exclusive message brought: kept, so that reading parameter
+		// changes on the audio thread reuses its lists.
+		Sysex::SysexResult received;
 	};
 }

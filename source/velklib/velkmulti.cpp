@@ -401,6 +401,7 @@ namespace velklib
 	{
 		// Every slot taken: the oldest voice fading out after being stolen makes room.
 		// Playing voices are limited per section far below the pool size, so one exists.
+		static_assert(kVoicePoolSize > kSectionCount * (kVariableVoiceLimit + 1));
 		for (uint32_t s = 0; freeVoices.empty() && s < kSectionCount; ++s)
 			if (!stolenVoices[s].empty())
 				deleteVoice(stolenVoices[s], stolenVoices[s].front());

@@ -1,5 +1,7 @@
 #include "velkplugin.h"
 
+#include "logging.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,6 +10,11 @@ namespace velklib
 	namespace
 	{
 		using EventType = PluginToEditorEvent::Type;
+
+		// Events of a block, and the system-exclusive bytes of each, that the queues hold
+		// without allocating: a parameter change message, many notes at once.
+		constexpr size_t kQueuedEvents = 512;
+		constexpr size_t kQueuedSysexBytes = 32;
 
 		std::string lowerCase(std::string text)
 		{
@@ -31,21 +38,26 @@ namespace velklib
 
 	Plugin::Plugin(IPluginListener* listener, PluginType type) : m_engine(this, type), m_listener(listener)
 	{
+		m_midiIn.reserve(kQueuedEvents, kQueuedSysexBytes);
+		m_midiProcessing.reserve(kQueuedEvents, kQueuedSysexBytes);
 		for (uint32_t p = 0; p < kParamCount; ++p)
 			m_parameters[p] = m_engine.getParameter(static_cast<EParam>(p));
 	}
 
-	Plugin::~Plugin() = default;
+	// The lines its audio thread left in the log go out with the instance.
+	Plugin::~Plugin() { logging::flush(); }
 
 	void Plugin::process(float** outputs, uint32_t channelCount, uint32_t sampleCount)
 	{
+		const logging::RealtimeScope realtime;
 		{
 			std::lock_guard lock(m_midiQueueMutex);
 			m_midiIn.swap(m_midiProcessing);
 		}
 		{
 			Lock lock(m_engineMutex);
-			m_engine.process(outputs, static_cast<int>(channelCount), static_cast<int>(sampleCount), m_midiProcessing);
+			m_engine.process(outputs, static_cast<int>(channelCount), static_cast<int>(sampleCount),
+			                 m_midiProcessing.events());
 		}
 		m_midiProcessing.clear();
 	}
@@ -53,13 +65,25 @@ namespace velklib
 	void Plugin::addMidiEvent(const SMidiEvent& event)
 	{
 		std::lock_guard lock(m_midiQueueMutex);
-		m_midiIn.push_back(event);
+		m_midiIn.add(event);
 	}
 
 	void Plugin::setSampleRate(float rate)
 	{
 		Lock lock(m_engineMutex);
 		m_engine.setSamplerate(rate);
+	}
+
+	void Plugin::prepare(uint32_t channelCount, uint32_t maxBlockSize)
+	{
+		Lock lock(m_engineMutex);
+		m_engine.prepare(channelCount, maxBlockSize);
+	}
+
+	uint32_t Plugin::getLatency() const
+	{
+		Lock lock(m_engineMutex);
+		return m_engine.getLatency();
 	}
 
 	PlayMode Plugin::getPlayMode() const
@@ -309,8 +333,10 @@ namespace velklib
 
 	bool Plugin::setCurrentPreset(const std::vector<uint8_t>& in) { return setPreset(in, getCurrentPresetIndex()); }
 
+	// Host automation arrives on the audio thread.
 	bool Plugin::setParameter(EParam param, float value)
 	{
+		const logging::RealtimeScope realtime;
 		auto& cached = m_parameters[static_cast<uint32_t>(param)];
 		if (cached.load(std::memory_order_relaxed) == value)
 			return false;

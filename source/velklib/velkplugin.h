@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midiEventList.h"
 #include "velkengine.h"
 
 #include <array>
@@ -84,6 +85,12 @@ namespace velklib
 		void process(float** outputs, uint32_t channelCount, uint32_t sampleCount);
 		void addMidiEvent(const SMidiEvent& event);
 		void setSampleRate(float rate);
+		// Off the audio thread (a host's activation or set-up): readies the rate conversion
+		// for blocks of up to `maxBlockSize` samples on `channelCount` outputs, so that the
+		// first block costs no more than the next ones.
+		void prepare(uint32_t channelCount, uint32_t maxBlockSize);
+		// Host samples from an event's time to its sound, for the host to make up for.
+		uint32_t getLatency() const;
 
 		// Mode and configuration
 		PlayMode getPlayMode() const;
@@ -187,8 +194,8 @@ namespace velklib
 
 		Engine m_engine;
 		mutable std::recursive_mutex m_engineMutex;
-		std::vector<SMidiEvent> m_midiIn;
-		std::vector<SMidiEvent> m_midiProcessing;
+		MidiEventList m_midiIn;
+		MidiEventList m_midiProcessing;
 		std::recursive_mutex m_midiQueueMutex;
 		// Read without the lock from any thread.
 		std::array<std::atomic<float>, kParamCount> m_parameters{};

@@ -102,29 +102,38 @@ namespace velklib
 		return true;
 	}
 
-	void Sysex::forEachMessage(const std::vector<uint8_t>& bytes,
-	                           const std::function<void(const uint8_t* data, unsigned length)>& message)
+	bool Sysex::nextMessage(const std::vector<uint8_t>& bytes, size_t& pos, size_t& length)
 	{
 		const size_t size = bytes.size();
-		size_t pos = 0;
-		while (pos < size)
+		for (; pos < size; ++pos)
 		{
 			if (bytes[pos] != MidiStatus::SysexStart)
-			{
-				++pos;
 				continue;
-			}
 			size_t end = pos + 1;
 			while (end < size && bytes[end] != MidiStatus::SysexEnd)
 				++end;
-			if (end == size)
+			if (end < size)
 			{
-				++pos;
-				continue;
+				length = end - pos + 1;
+				return true;
 			}
-			message(&bytes[pos], static_cast<unsigned>(end - pos + 1));
-			pos = end + 1;
 		}
+		return false;
+	}
+
+	void Sysex::SysexResult::clear()
+	{
+		singles.clear();
+		multis.clear();
+		singleRequests.clear();
+		multiRequests.clear();
+		firstSingle = 0;
+		firstMulti = 0;
+		parameterChanges.clear();
+		channel = 0;
+		machineIdRequest = false;
+		allMultisRequest = false;
+		allSinglesRequest = false;
 	}
 
 	bool Sysex::readBuffer(SysexResult& result, const std::vector<uint8_t>& bytes, uint8_t filterChannel)

@@ -3,7 +3,6 @@
 #include "velkpreset.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +62,9 @@ namespace velklib
 			bool machineIdRequest = false;
 			bool allMultisRequest = false;
 			bool allSinglesRequest = false;
+
+			// Empty again, keeping the room the lists had.
+			void clear();
 		};
 		using ParameterChange = SysexResult::ParameterChange;
 
@@ -73,9 +75,21 @@ namespace velklib
 		static bool readSysex(SysexResult& result, const uint8_t* data, unsigned length, uint8_t filterChannel);
 		// Parses every message of a byte run; true when at least one message was read.
 		static bool readBuffer(SysexResult& result, const std::vector<uint8_t>& bytes, uint8_t filterChannel);
-		// Calls `message` for every F0..F7 run of `bytes`, in order; bytes outside messages are skipped.
-		static void forEachMessage(const std::vector<uint8_t>& bytes,
-		                           const std::function<void(const uint8_t* data, unsigned length)>& message);
+		// Calls `message(data, length)` for every F0..F7 run of `bytes`, in order; bytes outside
+		// messages are skipped. A template, so that the audio thread's calls allocate nothing.
+		template <typename Message>
+		static void forEachMessage(const std::vector<uint8_t>& bytes, Message&& message)
+		{
+			size_t pos = 0;
+			size_t length = 0;
+			while (nextMessage(bytes, pos, length))
+			{
+				message(&bytes[pos], static_cast<unsigned>(length));
+				pos += length;
+			}
+		}
+		// Moves `pos` to the next F0..F7 run at or after it and sets its length; false when none is left.
+		static bool nextMessage(const std::vector<uint8_t>& bytes, size_t& pos, size_t& length);
 
 		static bool readFile(std::vector<uint8_t>& bytes, const std::string& path);
 		static bool readFile(SysexResult& result, const std::string& path, uint8_t filterChannel);

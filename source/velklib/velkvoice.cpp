@@ -89,13 +89,13 @@ namespace velklib
 		for (uint32_t i = 0; i < sourceCount; ++i)
 		{
 			const uint32_t slot = slots[i];
-			const float mix = sourceMixGains[slot];
+			const StretchValues& mix = sourceMixGains[slot];
 			// A pair's modulator is the source created just before, its raw wave the factor.
 			const float* modulator = modulatedByPrevious[i] ? raw[i - 1].data() : nullptr;
 			for (int j = 0; j < heard; ++j)
 			{
 				const float sample = modulator ? raw[i][j] * modulator[j] : raw[i][j];
-				sums[slot][j] += sample * mix * envelopes[i][j] * gains[i];
+				sums[slot][j] += sample * mix[j] * envelopes[i][j] * gains[i];
 			}
 		}
 		elapsed += static_cast<uint32_t>(count);

@@ -19,8 +19,8 @@ namespace velklib
 	{
 		const Waveforms& waveforms;
 		Random& random; // picks where a table starts
-		// Gain 0..1 of each source slot, set by the source-mix parameters and read every stretch.
-		const std::array<float, 4>& sourceMixGains;
+		// Gain of each source slot at each sample of the stretch, set by the source-mix parameters.
+		const SlotGains& sourceMixGains;
 	};
 
 	// One sounding note of a multi section: two or four sources, amplitude modulation
@@ -58,7 +58,7 @@ namespace velklib
 		void initAutoBend();
 		void createSources(const VoiceResources& resources, float sampleRate, int transpose, int tune, int level);
 
-		const std::array<float, 4>& sourceMixGains;
+		const SlotGains& sourceMixGains;
 		const MidiState& channelState;
 		const SinglePreset* single;
 		uint8_t note;

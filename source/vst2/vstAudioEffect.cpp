@@ -1,6 +1,7 @@
 #include "vstAudioEffect.h"
 
 #include "velklib/logging.h"
+#include "vstShortNames.h"
 
 #include <strings.h>
 
@@ -47,6 +48,24 @@ namespace
 	}
 
 	velklib::EParam toParam(VstInt32 index) { return static_cast<velklib::EParam>(index); }
+
+	// System-exclusive bytes of an event taken without allocating: a parameter change message.
+	constexpr size_t kReceivedSysexBytes = 32;
+
+	// What hosts call on their UI thread: its idle time, state and names.
+	constexpr VstInt32 kUserInterfaceOpcodes[] = {
+	    effEditIdle,
+	    effGetChunk,
+	    effSetChunk,
+	    effGetProgramName,
+	    effGetParamName,
+	    effGetParamLabel,
+	    effGetParamDisplay,
+	    effGetProgramNameIndexed,
+	    effMainsChanged,
+	    effGetMidiProgramName,
+	    effGetParameterProperties,
+	};
 }
 
 MyVSTAudioEffect::MyVSTAudioEffect(audioMasterCallback host)
@@ -62,12 +81,22 @@ MyVSTAudioEffect::MyVSTAudioEffect(audioMasterCallback host)
 	isSynth();
 	programsAreChunks();
 	m_midiOut.reserve(1);
+	m_received.sysex.reserve(kReceivedSysexBytes);
 	m_ui = std::make_unique<velkui>(this, m_plugin);
 	m_plugin.setSampleRate(getSampleRate());
+	prepareProcessing();
 	LOG("Initialization completed");
 }
 
 MyVSTAudioEffect::~MyVSTAudioEffect() = default;
+
+VstIntPtr MyVSTAudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+	if (std::find(std::begin(kUserInterfaceOpcodes), std::end(kUserInterfaceOpcodes), opcode) !=
+	    std::end(kUserInterfaceOpcodes))
+		velklib::logging::flush();
+	return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+}
 
 bool MyVSTAudioEffect::getEffectName(char* name)
 {
@@ -106,6 +135,7 @@ VstInt32 MyVSTAudioEffect::getNumMidiOutputChannels() { return kMidiChannels; }
 
 void MyVSTAudioEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
 {
+	const velklib::logging::RealtimeScope realtime;
 	if (sampleFrames <= 0)
 		return;
 	m_plugin.process(outputs, static_cast<uint32_t>(m_renderedOutputs.load()), static_cast<uint32_t>(sampleFrames));
@@ -113,20 +143,21 @@ void MyVSTAudioEffect::processReplacing(float** inputs, float** outputs, VstInt3
 
 VstInt32 MyVSTAudioEffect::processEvents(VstEvents* events)
 {
+	const velklib::logging::RealtimeScope realtime;
 	VELK_CHECK_RETURN(events, 1);
 	for (VstInt32 i = 0; i < events->numEvents; ++i)
 	{
 		const VstEvent* event = eventAt(*events, i);
 		if (!event)
 			continue;
-		velklib::SMidiEvent midi;
-		midi.offset = event->deltaFrames;
+		m_received.offset = event->deltaFrames;
 		if (event->type == kVstMidiType)
 		{
 			const auto& data = reinterpret_cast<const VstMidiEvent*>(event)->midiData;
-			midi.status = static_cast<uint8_t>(data[0]);
-			midi.data1 = static_cast<uint8_t>(data[1]);
-			midi.data2 = static_cast<uint8_t>(data[2]);
+			m_received.status = static_cast<uint8_t>(data[0]);
+			m_received.data1 = static_cast<uint8_t>(data[1]);
+			m_received.data2 = static_cast<uint8_t>(data[2]);
+			m_received.sysex.clear();
 		}
 		else if (event->type == kVstSysExType)
 		{
@@ -135,19 +166,35 @@ VstInt32 MyVSTAudioEffect::processEvents(VstEvents* events)
 			if (!sysex->sysexDump || sysex->dumpBytes <= 0)
 				continue;
 			const auto* bytes = reinterpret_cast<const uint8_t*>(sysex->sysexDump);
-			midi.sysex.assign(bytes, bytes + sysex->dumpBytes);
+			m_received.status = m_received.data1 = m_received.data2 = 0;
+			m_received.sysex.assign(bytes, bytes + sysex->dumpBytes);
 		}
 		else
 		{
 			LOG("Unknown event type ", event->type);
 			continue;
 		}
-		m_plugin.addMidiEvent(midi);
+		m_plugin.addMidiEvent(m_received);
 	}
 	return 1;
 }
 
-void MyVSTAudioEffect::setSampleRate(float sampleRate) { m_plugin.setSampleRate(sampleRate); }
+void MyVSTAudioEffect::setSampleRate(float sampleRate)
+{
+	m_plugin.setSampleRate(sampleRate);
+	prepareProcessing();
+}
+
+void MyVSTAudioEffect::setBlockSize(VstInt32) { prepareProcessing(); }
+
+void MyVSTAudioEffect::resume() { prepareProcessing(); }
+
+void MyVSTAudioEffect::prepareProcessing()
+{
+	m_plugin.prepare(static_cast<uint32_t>(m_renderedOutputs.load()),
+	                 static_cast<uint32_t>(std::max(getBlockSize(), VstInt32{0})));
+	setInitialDelay(static_cast<VstInt32>(m_plugin.getLatency()));
+}
 
 void MyVSTAudioEffect::setParameter(VstInt32 index, float value) { m_plugin.setParameter(toParam(index), value); }
 
@@ -166,6 +213,15 @@ void MyVSTAudioEffect::getParameterDisplay(VstInt32 index, char* text)
 void MyVSTAudioEffect::getParameterLabel(VstInt32 index, char* label)
 {
 	copyText(label, velklib::Plugin::getParameterLabel(toParam(index)), kVstMaxParamStrLen);
+}
+
+bool MyVSTAudioEffect::getParameterProperties(VstInt32 index, VstParameterProperties* properties)
+{
+	copyText(properties->label, velklib::Plugin::getParameterName(toParam(index)), kVstMaxLabelLen - 1);
+	const std::string shortLabel = vstShortParameterName(toParam(index));
+	std::memset(properties->shortLabel, 0, kVstMaxShortLabelLen);
+	std::memcpy(properties->shortLabel, shortLabel.data(), std::min(shortLabel.size(), kVstMaxShortLabelLen));
+	return true;
 }
 
 void MyVSTAudioEffect::setProgram(VstInt32 program)
@@ -307,6 +363,7 @@ void MyVSTAudioEffect::onConfigChanged()
 	if (ioChanged())
 	{
 		m_renderedOutputs = wanted;
+		prepareProcessing();
 		return;
 	}
 	LOG("Failed to change IO configuration");

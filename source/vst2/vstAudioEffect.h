@@ -28,6 +28,10 @@ public:
 	explicit MyVSTAudioEffect(vst2::audioMasterCallback host);
 	~MyVSTAudioEffect() override;
 
+	// The calls of the host's UI thread also write out the log lines the audio thread left.
+	vst2::VstIntPtr dispatcher(vst2::VstInt32 opcode, vst2::VstInt32 index, vst2::VstIntPtr value, void* ptr,
+	                           float opt) override;
+
 	velklib::Plugin& getPlugin() { return m_plugin; }
 
 	// Identification
@@ -43,7 +47,10 @@ public:
 	// Audio and events, on the audio thread
 	void processReplacing(float** inputs, float** outputs, vst2::VstInt32 sampleFrames) override;
 	vst2::VstInt32 processEvents(vst2::VstEvents* events) override;
+	// Off the audio thread: each readies the rate conversion for the next blocks.
 	void setSampleRate(float sampleRate) override;
+	void setBlockSize(vst2::VstInt32 blockSize) override;
+	void resume() override;
 
 	// Parameters
 	void setParameter(vst2::VstInt32 index, float value) override;
@@ -51,6 +58,8 @@ public:
 	void getParameterName(vst2::VstInt32 index, char* text) override;
 	void getParameterDisplay(vst2::VstInt32 index, char* text) override;
 	void getParameterLabel(vst2::VstInt32 index, char* label) override;
+	// The whole name as the label, and a short label of its own for each parameter.
+	bool getParameterProperties(vst2::VstInt32 index, vst2::VstParameterProperties* properties) override;
 
 	// Programs
 	void setProgram(vst2::VstInt32 program) override;
@@ -85,11 +94,14 @@ public:
 	void onConfigChanged() override;
 
 private:
+	// The rate conversion for the outputs and the host's block size, and its delay told to the host.
+	void prepareProcessing();
 	void followActivePreset(velklib::PlayMode kind, uint32_t index);
 	void fillMidiProgramName(vst2::MidiProgramName& name) const;
 
-	std::vector<uint8_t> m_chunk; // handed to the host by getChunk; valid until the next chunk call
-	vst2::VstEventList m_midiOut; // used only under the facade's lock, by sendMidi
+	std::vector<uint8_t> m_chunk;   // handed to the host by getChunk; valid until the next chunk call
+	vst2::VstEventList m_midiOut;   // used only under the facade's lock, by sendMidi
+	velklib::SMidiEvent m_received; // a host event on its way to the facade, on the audio thread
 	// The channels processReplacing fills: while the host takes a new output count, the
 	// smaller of the two, so that a block with buffers for either count is safe.
 	std::atomic<vst2::VstInt32> m_renderedOutputs{kStereoOutputs};

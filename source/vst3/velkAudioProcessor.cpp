@@ -30,6 +30,11 @@ namespace
 	// State blobs are read in pieces, so that a corrupt size field cannot ask for memory
 	// that the stream does not hold.
 	constexpr int32 kStateReadPiece = 1 << 16;
+	// How often the UI thread writes out the log lines the audio thread left.
+	constexpr VSTGUI::uint32 kLogMilliseconds = 100;
+	// The events of a block, and the system-exclusive bytes of each, taken without allocating.
+	constexpr size_t kBlockEvents = 512;
+	constexpr size_t kBlockSysexBytes = 32;
 
 	// One MIDI controller parameter: the controller a host maps onto it and the message
 	// it makes. Controllers 100 and 101 select the registered parameter that data entry
@@ -83,6 +88,9 @@ namespace
 		return byte >= 128 ? 0 : static_cast<uint8_t>(byte);
 	}
 
+	// A note's velocity 0..1 as a MIDI data byte 0..127; what lies outside counts as the nearer end.
+	uint8_t velocityByte(float velocity) { return static_cast<uint8_t>(velklib::clampNormalized(velocity) * 127); }
+
 	// Buses whose every channel the host provides.
 	bool hasChannels(const AudioBusBuffers& bus)
 	{
@@ -109,7 +117,7 @@ namespace
 
 	// Time order of the block's events, keeping the order of equal offsets. The list is
 	// nearly sorted (each source is), and sorting in place allocates nothing.
-	void sortByOffset(std::vector<SMidiEvent>& events)
+	void sortByOffset(std::span<SMidiEvent> events)
 	{
 		for (size_t i = 1; i < events.size(); ++i)
 			for (size_t j = i; j > 0 && events[j - 1].offset > events[j].offset; --j)
@@ -121,8 +129,13 @@ const FUID velkAudioProcessor::cid{0xB2C32530, 0x287F4306, 0xB82FF4D4, 0xE81F132
 
 FUnknown* velkAudioProcessor::createInstance(void*) { return static_cast<IAudioProcessor*>(new velkAudioProcessor); }
 
-velkAudioProcessor::velkAudioProcessor() : m_plugin(this, velklib::PluginType::Vst3)
+velkAudioProcessor::velkAudioProcessor()
+    : m_plugin(this, velklib::PluginType::Vst3),
+      m_logTimer(VSTGUI::makeOwned<VSTGUI::CVSTGUITimer>([](VSTGUI::CVSTGUITimer*) { velklib::logging::flush(); },
+                                                         kLogMilliseconds))
 {
+	m_blockEvents.reserve(kBlockEvents, kBlockSysexBytes);
+	m_converted.sysex.reserve(kBlockSysexBytes);
 	for (const ControllerParameter& controller : kControllerParameters)
 		m_controllerValues[controller.id - kFirstControllerId] = static_cast<float>(controller.defaultValue);
 	addUnit("Root", kRootUnitId, kNoParentUnitId, kProgramListId);
@@ -172,50 +185,81 @@ tresult velkAudioProcessor::activateBus(MediaType type, BusDirection dir, int32 
 tresult velkAudioProcessor::setupProcessing(ProcessSetup& setup)
 {
 	m_plugin.setSampleRate(static_cast<float>(setup.sampleRate));
-	const auto prepared = static_cast<size_t>(std::clamp(setup.maxSamplesPerBlock, 0, kPreparedBlockSize));
+	const tresult result = SingleComponentEffect::setupProcessing(setup);
+	prepareProcessing();
+	return result;
+}
+
+tresult velkAudioProcessor::setActive(TBool state)
+{
+	if (state)
+		prepareProcessing();
+	return SingleComponentEffect::setActive(state);
+}
+
+// Everything the next blocks need, made here off the audio thread: the rate conversion
+// for the outputs the active buses give and the scratch channel.
+void velkAudioProcessor::prepareProcessing()
+{
+	const ProcessSetup& setup = getProcessSetup();
+	const auto prepared = static_cast<uint32>(std::clamp(setup.maxSamplesPerBlock, 0, kPreparedBlockSize));
 	if (m_silentOutput.size() < prepared)
 		m_silentOutput.resize(prepared);
-	return SingleComponentEffect::setupProcessing(setup);
+	BusInfo mainBus{};
+	getBusInfo(kAudio, kOutput, 0, mainBus);
+	const auto outputs = m_activeOutputs <= 1 ? static_cast<uint32>(std::max(mainBus.channelCount, 0))
+	                                          : static_cast<uint32>(kEngineOutputs);
+	m_plugin.prepare(outputs, prepared);
 }
 
 tresult velkAudioProcessor::setProcessing(TBool) { return kNotImplemented; }
 
+uint32 velkAudioProcessor::getLatencySamples() { return m_plugin.getLatency(); }
+
 tresult velkAudioProcessor::process(ProcessData& data)
 {
-	if (data.numOutputs <= 0)
-		return kResultOk;
+	const velklib::logging::RealtimeScope realtime;
 	addBlockEvents(data);
-	renderAudio(data);
+	// Hosts deliver parameter changes while stopped in calls without samples or buses:
+	// they take effect, and the block's events wait for the next block.
+	if (data.numOutputs > 0 && data.numSamples > 0)
+		renderAudio(data);
 	if (data.outputParameterChanges)
 		reportParameterChanges(*data.outputParameterChanges);
-	sendMidiOutput(data.outputEvents);
+	if (data.numOutputs > 0 && data.numSamples > 0)
+		sendMidiOutput(data.outputEvents);
 	return kResultOk;
 }
 
 bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 {
-	out = SMidiEvent::shortMessage(0, 0, 0, event.sampleOffset);
+	// Field by field: `out` keeps the room its system-exclusive bytes had.
+	const auto shortMessage = [&](uint8_t status, uint8_t data1, uint8_t data2) {
+		out.status = status;
+		out.data1 = data1;
+		out.data2 = data2;
+		out.sysex.clear();
+		out.offset = event.sampleOffset;
+		return true;
+	};
 	switch (event.type)
 	{
 	case Event::kNoteOnEvent:
-		out.status = MidiStatus::NoteOn;
-		out.data1 = static_cast<uint8_t>(event.noteOn.pitch);
-		out.data2 = static_cast<uint8_t>(event.noteOn.velocity * 127);
-		return true;
+		// A note-on always sounds: the softest is velocity 1.
+		return shortMessage(MidiStatus::NoteOn, static_cast<uint8_t>(event.noteOn.pitch),
+		                    std::max<uint8_t>(velocityByte(event.noteOn.velocity), 1));
 	case Event::kNoteOffEvent:
-		out.status = MidiStatus::NoteOff;
-		out.data1 = static_cast<uint8_t>(event.noteOff.pitch);
-		out.data2 = static_cast<uint8_t>(event.noteOff.velocity * 127);
-		return true;
+		return shortMessage(MidiStatus::NoteOff, static_cast<uint8_t>(event.noteOff.pitch),
+		                    velocityByte(event.noteOff.velocity));
 	case Event::kDataEvent:
 	{
 		const DataEvent& data = event.data;
 		if (data.type != DataEvent::kMidiSysEx || !data.bytes)
 			return false;
 		if (data.size == 3 && data.bytes[0] != MidiStatus::SysexStart)
-			out = SMidiEvent::shortMessage(data.bytes[0], data.bytes[1], data.bytes[2], event.sampleOffset);
-		else
-			out.sysex.assign(data.bytes, data.bytes + data.size);
+			return shortMessage(data.bytes[0], data.bytes[1], data.bytes[2]);
+		shortMessage(0, 0, 0);
+		out.sysex.assign(data.bytes, data.bytes + data.size);
 		return true;
 	}
 	case Event::kLegacyMIDICCOutEvent:
@@ -223,17 +267,14 @@ bool velkAudioProcessor::toMidiEvent(const Event& event, SMidiEvent& out)
 		const LegacyMIDICCOutEvent& cc = event.midiCCOut;
 		const auto value = static_cast<uint8_t>(cc.value);
 		if (cc.controlNumber < 128)
-			out = SMidiEvent::shortMessage(MidiStatus::ControlChange, cc.controlNumber, value, event.sampleOffset);
-		else if (cc.controlNumber == kAfterTouch)
-			out = SMidiEvent::shortMessage(MidiStatus::ChannelPressure, value, 0, event.sampleOffset);
-		else if (cc.controlNumber == kPitchBend)
-			out = SMidiEvent::shortMessage(MidiStatus::PitchBend, value, static_cast<uint8_t>(cc.value2),
-			                               event.sampleOffset);
-		else if (cc.controlNumber == kCtrlProgramChange)
-			out = SMidiEvent::shortMessage(MidiStatus::ProgramChange, value, 0, event.sampleOffset);
-		else
-			return false;
-		return true;
+			return shortMessage(MidiStatus::ControlChange, cc.controlNumber, value);
+		if (cc.controlNumber == kAfterTouch)
+			return shortMessage(MidiStatus::ChannelPressure, value, 0);
+		if (cc.controlNumber == kPitchBend)
+			return shortMessage(MidiStatus::PitchBend, value, static_cast<uint8_t>(cc.value2));
+		if (cc.controlNumber == kCtrlProgramChange)
+			return shortMessage(MidiStatus::ProgramChange, value, 0);
+		return false;
 	}
 	default: return false;
 	}
@@ -244,6 +285,7 @@ bool velkAudioProcessor::controllerToMidiEvent(ParamID id, ParamValue value, int
 	const ControllerParameter* parameter = findControllerParameter(id);
 	if (!parameter)
 		return false;
+	value = velklib::clampNormalized(value);
 	switch (parameter->status)
 	{
 	case MidiStatus::ControlChange:
@@ -266,15 +308,14 @@ void velkAudioProcessor::addBlockEvents(ProcessData& data)
 	if (data.inputEvents)
 	{
 		Event event{};
-		SMidiEvent midi;
 		for (int32 i = 0; i < data.inputEvents->getEventCount(); ++i)
-			if (data.inputEvents->getEvent(i, event) == kResultOk && toMidiEvent(event, midi))
-				m_blockEvents.push_back(std::move(midi));
+			if (data.inputEvents->getEvent(i, event) == kResultOk && toMidiEvent(event, m_converted))
+				m_blockEvents.add(m_converted);
 	}
 	if (data.inputParameterChanges)
 		applyParameterChanges(*data.inputParameterChanges);
-	sortByOffset(m_blockEvents);
-	for (const SMidiEvent& event : m_blockEvents)
+	sortByOffset(m_blockEvents.events());
+	for (const SMidiEvent& event : m_blockEvents.events())
 		m_plugin.addMidiEvent(event);
 }
 
@@ -319,9 +360,9 @@ void velkAudioProcessor::addControllerEvents(IParamValueQueue& queue, ParamID id
 		if (queue.getPoint(point, offset, value) != kResultOk || !controllerToMidiEvent(id, value, offset, event))
 			continue;
 		controllerToMidiEvent(id, current, offset, unchanged);
-		current = static_cast<float>(value);
+		current = static_cast<float>(velklib::clampNormalized(value));
 		if (event.data1 != unchanged.data1 || event.data2 != unchanged.data2)
-			m_blockEvents.push_back(std::move(event));
+			m_blockEvents.add(event);
 	}
 }
 
@@ -421,7 +462,7 @@ void velkAudioProcessor::sendMidiOutput(IEventList* events)
 
 tresult velkAudioProcessor::getState(IBStream* state)
 {
-	m_delayedCalls.runPending();
+	catchUpOnUserInterfaceThread();
 	VELK_CHECK_RETURN(state, kInvalidArgument);
 	std::vector<uint8_t> blob;
 	m_plugin.getState(blob);
@@ -461,7 +502,7 @@ tresult velkAudioProcessor::setState(IBStream* state)
 	const bool restored = m_plugin.setState(blob);
 	// Restoring replaces the banks without telling which presets changed.
 	updateProgramNamesLater(0, totalPresetCount());
-	m_delayedCalls.runPending();
+	catchUpOnUserInterfaceThread();
 	return restored ? kResultOk : kResultFalse;
 }
 
@@ -540,7 +581,7 @@ ParamValue velkAudioProcessor::plainParamToNormalized(ParamID id, ParamValue pla
 
 ParamValue velkAudioProcessor::getParamNormalized(ParamID id)
 {
-	m_delayedCalls.runPending();
+	catchUpOnUserInterfaceThread();
 	if (isEngineParameter(id))
 		return m_plugin.getParameter(static_cast<EParam>(id));
 	if (id >= kFirstControllerId && id <= kLastControllerId)
@@ -589,13 +630,13 @@ void velkAudioProcessor::onViewRemoved(velkEditController* view)
 
 tresult velkAudioProcessor::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
 {
-	m_delayedCalls.runPending();
+	catchUpOnUserInterfaceThread();
 	return SingleComponentEffect::getProgramListInfo(listIndex, info);
 }
 
 tresult velkAudioProcessor::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
 {
-	m_delayedCalls.runPending();
+	catchUpOnUserInterfaceThread();
 	return SingleComponentEffect::getProgramName(listId, programIndex, name);
 }
 
@@ -649,17 +690,38 @@ void velkAudioProcessor::updateProgramNames(uint32 first, uint32 count)
 	}
 }
 
-void velkAudioProcessor::delayCall(std::function<void()>&& f) { m_delayedCalls.delayCall(std::move(f)); }
-
-void velkAudioProcessor::updateProgramNamesLater(uint32 first, uint32 count)
+// Hosts that lend no run loop while no editor is open still call here on their UI thread.
+void velkAudioProcessor::catchUpOnUserInterfaceThread()
 {
-	delayCall([this, first, count] { updateProgramNames(first, count); });
+	m_delayedCalls.runPending();
+	updateStaleProgramNames();
+	velklib::logging::flush();
 }
 
-// The single count is read when the call runs.
+// Any thread, the audio thread too: the names are compared and sent on the UI thread.
+void velkAudioProcessor::updateProgramNamesLater(uint32 first, uint32 count)
+{
+	if (!m_delayedCalls.delayCall(
+	        velkDelayedCalls::callOf<&velkAudioProcessor::runProgramNameUpdate>(this, first, count)))
+		m_programNamesStale = true;
+}
+
 void velkAudioProcessor::updateMultiNamesLater(uint32 first, uint32 count)
 {
-	delayCall([this, first, count] { updateProgramNames(velklib::PresetBanks::singleCount() + first, count); });
+	updateProgramNamesLater(velklib::PresetBanks::singleCount() + first, count);
+}
+
+void velkAudioProcessor::runProgramNameUpdate(uint32 first, uint32 count)
+{
+	updateStaleProgramNames();
+	updateProgramNames(first, count);
+}
+
+// A UI thread that did not run for long left the deferred calls no room: every name is compared.
+void velkAudioProcessor::updateStaleProgramNames()
+{
+	if (m_programNamesStale.exchange(false))
+		updateProgramNames(0, totalPresetCount());
 }
 
 void velkAudioProcessor::onSingleModified(uint32_t index) { updateProgramNamesLater(index, 1); }

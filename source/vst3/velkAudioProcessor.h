@@ -2,13 +2,13 @@
 
 #include "platform/vst3/vst3SingleComponentEffect.h"
 #include "velkeditor/velkDelayedCalls.h"
+#include "velklib/midiEventList.h"
 #include "velklib/velkplugin.h"
 
 #include <array>
 #include <atomic>
 #include <bitset>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -52,7 +52,10 @@ public:
 	vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index,
 	                          vst3::TBool state) override;
 	vst3::tresult setupProcessing(vst3::ProcessSetup& setup) override;
+	vst3::tresult setActive(vst3::TBool state) override;
 	vst3::tresult setProcessing(vst3::TBool state) override;
+	// The rate conversion's delay at the rate set up.
+	vst3::uint32 getLatencySamples() override;
 	vst3::tresult process(vst3::ProcessData& data) override;
 	vst3::tresult getState(vst3::IBStream* state) override;
 	vst3::tresult setState(vst3::IBStream* state) override;
@@ -84,8 +87,6 @@ public:
 	// UI thread: renames the programs first .. first + count - 1 that no longer match
 	// their presets, and tells the host about each.
 	void updateProgramNames(vst3::uint32 first, vst3::uint32 count);
-	// Any thread: runs `f` later on the UI thread.
-	void delayCall(std::function<void()>&& f);
 
 	// The translations of host input, on their own for the tests. Every status byte
 	// made here is on MIDI channel 1; false: the event or parameter makes no MIDI.
@@ -117,6 +118,8 @@ protected:
 	vst3::tresult setUp(vst3::FUnknown* context) override;
 
 private:
+	void prepareProcessing();
+	void catchUpOnUserInterfaceThread();
 	void addBlockEvents(vst3::ProcessData& data);
 	void applyParameterChanges(vst3::IParameterChanges& changes);
 	void addControllerEvents(vst3::IParamValueQueue& queue, vst3::ParamID id);
@@ -126,15 +129,18 @@ private:
 	void sendMidiOutput(vst3::IEventList* events);
 	void updateProgramNamesLater(vst3::uint32 first, vst3::uint32 count);
 	void updateMultiNamesLater(vst3::uint32 first, vst3::uint32 count);
+	void runProgramNameUpdate(vst3::uint32 first, vst3::uint32 count);
+	void updateStaleProgramNames();
 	std::string presetName(vst3::uint32 programIndex) const;
 
 	// Filled by the facade's callbacks, so they exist before it does.
 	std::mutex m_paramChangesMutex;                           // guards the two members below
 	std::array<float, velklib::kParamCount> m_paramChanges{}; // engine-made values the host has not been told
 	std::bitset<velklib::kParamCount> m_paramChangesPending;
-	std::mutex m_midiOutMutex;                   // guards the two members below
-	std::vector<velklib::SMidiEvent> m_midiOut;  // waiting for the host
-	std::vector<velklib::SMidiEvent> m_midiSent; // handed to the host in the last block: it reads them after process
+	std::mutex m_midiOutMutex;                    // guards the two members below
+	std::vector<velklib::SMidiEvent> m_midiOut;   // waiting for the host
+	std::vector<velklib::SMidiEvent> m_midiSent;  // handed to the host in the last block: it reads them after process
+	std::atomic<bool> m_programNamesStale{false}; // a name update found no room among the deferred calls
 
 	velklib::Plugin m_plugin;
 	velkEditController* m_editorView = nullptr;   // the host owns it
@@ -142,7 +148,9 @@ private:
 	std::atomic<vst3::uint32> m_activeOutputs{1}; // bit i: audio output bus i is active
 	// The values of the MIDI controller parameters, as the host last sent them
 	std::array<std::atomic<float>, kLastControllerId - kFirstControllerId + 1> m_controllerValues;
-	std::vector<float> m_silentOutput;              // takes the engine outputs that no active bus takes
-	std::vector<velklib::SMidiEvent> m_blockEvents; // the block's input, in time order
-	velkDelayedCalls m_delayedCalls;                // last: pending calls go before anything they use
+	std::vector<float> m_silentOutput;                      // takes the engine outputs that no active bus takes
+	velklib::MidiEventList m_blockEvents;                   // the block's input, in time order
+	velklib::SMidiEvent m_converted;                        // a host event on its way into m_blockEvents
+	VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> m_logTimer; // writes out the audio thread's log lines
+	velkDelayedCalls m_delayedCalls;                        // last: pending calls go before anything they use
 };

@@ -68,7 +68,12 @@ namespace library
 	{
 		constexpr uint32_t kSeed = 1;
 		constexpr int kFullLevel = 100;
-		static const std::array<float, 4> kFullMix{1.0f, 1.0f, 1.0f, 1.0f};
+		static const velklib::SlotGains kFullMix = [] {
+			velklib::SlotGains gains;
+			for (auto& slot : gains)
+				slot.fill(1.0f);
+			return gains;
+		}();
 		static const velklib::MidiState kRestingControls;
 		velklib::Random random(kSeed);
 		const velklib::VoiceResources resources{engine().getWaveforms(), random, kFullMix};

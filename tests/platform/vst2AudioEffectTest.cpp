@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace vst2;
@@ -71,6 +72,14 @@ namespace
 			std::snprintf(text, kVstMaxProgNameLen, "%d/%d", category, index);
 			return true;
 		}
+		bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override
+		{
+			std::snprintf(properties->label, kVstMaxLabelLen, "Parameter %d", index);
+			return true;
+		}
+		void setBlockSize(VstInt32 blockSize) override { stateCalls.push_back("block " + std::to_string(blockSize)); }
+		void suspend() override { stateCalls.push_back("suspend"); }
+		void resume() override { stateCalls.push_back("resume"); }
 
 		VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
 		{
@@ -79,6 +88,7 @@ namespace
 
 		std::vector<VstInt32> parameterCalls;
 		std::vector<VstInt32> programCalls;
+		std::vector<std::string> stateCalls;
 
 	private:
 		bool* m_destroyed;
@@ -188,6 +198,22 @@ TEST_F(Vst2AudioEffect, OpcodesCarryTheirArgumentsToTheMethods)
 	probe.call(effSetSampleRate, 0, 0, nullptr, 48000.0f);
 	EXPECT_EQ(probe.getSampleRate(), 48000.0f);
 	EXPECT_EQ(probe.call(effCanDo, 0, 0, nullptr), 0);
+
+	EXPECT_EQ(probe.getBlockSize(), 1024);
+	probe.call(effMainsChanged, 0, 0);
+	probe.call(effSetBlockSize, 0, 96);
+	probe.call(effMainsChanged, 0, 1);
+	EXPECT_EQ(probe.getBlockSize(), 96);
+	EXPECT_EQ(probe.stateCalls, (std::vector<std::string>{"suspend", "block 96", "resume"}));
+
+	VstParameterProperties properties{};
+	EXPECT_EQ(probe.call(effGetParameterProperties, 2, 0, &properties), 1);
+	EXPECT_STREQ(properties.label, "Parameter 2");
+	EXPECT_EQ(probe.call(effGetParameterProperties, 3, 0, &properties), 0) << "beyond the parameter count";
+	EXPECT_EQ(probe.call(effGetParameterProperties, 0, 0, nullptr), 0);
+
+	probe.setInitialDelay(27);
+	EXPECT_EQ(probe.getAeffect()->initialDelay, 27);
 }
 
 TEST_F(Vst2AudioEffect, HostCallsCarryTheirArgumentsAndAnswers)

@@ -16,8 +16,8 @@ public:
 	LogCapture(const LogCapture&) = delete;
 	LogCapture& operator=(const LogCapture&) = delete;
 
-	// The texts after "function@line: ", in order.
-	const std::vector<std::string>& texts() const { return m_texts; }
+	// The texts after "function@line: ", in order, those an audio thread left waiting included.
+	const std::vector<std::string>& texts() const;
 	// Whether one text contains `part`.
 	bool contains(std::string_view part) const;
 	void clear() { m_texts.clear(); }

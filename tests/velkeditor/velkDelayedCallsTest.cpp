@@ -19,58 +19,114 @@ namespace
 			VSTGUI::OwnRunLoop::instance().runOnce(0);
 		}
 	}
+
+	// Notes the first number of every call it gets; a call with a second number schedules
+	// a call with that number.
+	struct Recorder
+	{
+		void record(uint32_t a, uint32_t b)
+		{
+			ran.push_back(static_cast<int>(a));
+			if (b != 0)
+				calls->delayCall(velkDelayedCalls::callOf<&Recorder::record>(this, b, 0));
+		}
+
+		velkDelayedCalls::Call call(uint32_t a, uint32_t b = 0)
+		{
+			return velkDelayedCalls::callOf<&Recorder::record>(this, a, b);
+		}
+
+		velkDelayedCalls* calls = nullptr;
+		std::vector<int> ran;
+	};
 }
 
 TEST(DelayedCalls, EachCallRunsOnceFromTheNextTick)
 {
 	velkDelayedCalls calls;
-	std::vector<int> ran;
+	Recorder recorder;
 	std::thread audio([&] {
-		calls.delayCall([&] { ran.push_back(1); });
-		calls.delayCall([&] { ran.push_back(2); });
+		EXPECT_TRUE(calls.delayCall(recorder.call(1)));
+		EXPECT_TRUE(calls.delayCall(recorder.call(2)));
 	});
 	audio.join();
-	EXPECT_TRUE(ran.empty());
+	EXPECT_TRUE(recorder.ran.empty());
 	tick();
-	EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+	EXPECT_EQ(recorder.ran, (std::vector<int>{1, 2}));
 	tick(5);
-	EXPECT_EQ(ran.size(), 2u);
+	EXPECT_EQ(recorder.ran.size(), 2u);
 }
 
 TEST(DelayedCalls, RunningThePendingCallsRunsEachOnceInOrder)
 {
 	velkDelayedCalls calls;
-	std::vector<int> ran;
-	for (int i = 0; i < 3; ++i)
-		calls.delayCall([&ran, i] { ran.push_back(i); });
+	Recorder recorder;
+	for (uint32_t i = 0; i < 3; ++i)
+		calls.delayCall(recorder.call(i));
 	calls.runPending();
-	EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+	EXPECT_EQ(recorder.ran, (std::vector<int>{0, 1, 2}));
 	tick(3);
 	calls.runPending();
-	EXPECT_EQ(ran.size(), 3u);
+	EXPECT_EQ(recorder.ran.size(), 3u);
 }
 
-TEST(DelayedCalls, ACallMayScheduleAnother)
+TEST(DelayedCalls, ACallMayScheduleAnotherForTheNextTurn)
 {
 	velkDelayedCalls calls;
-	int runs = 0;
-	calls.delayCall([&] {
-		++runs;
-		calls.delayCall([&] { ++runs; });
-	});
+	Recorder recorder;
+	recorder.calls = &calls;
+	calls.delayCall(recorder.call(1, 2));
 	tick();
-	EXPECT_EQ(runs, 1);
+	EXPECT_EQ(recorder.ran, (std::vector<int>{1}));
 	tick();
-	EXPECT_EQ(runs, 2);
+	EXPECT_EQ(recorder.ran, (std::vector<int>{1, 2}));
+}
+
+// A call may ask for the waiting calls itself (a host answering a notification at once asks
+// for names, which runs what waits): the turn that runs goes on, each call once, in order.
+TEST(DelayedCalls, ACallThatRunsThePendingCallsLeavesThemToItsTurn)
+{
+	struct Reentrant
+	{
+		void run(uint32_t a, uint32_t)
+		{
+			ran.push_back(static_cast<int>(a));
+			calls->runPending();
+		}
+		velkDelayedCalls* calls = nullptr;
+		std::vector<int> ran;
+	};
+	velkDelayedCalls calls;
+	Reentrant reentrant;
+	reentrant.calls = &calls;
+	for (uint32_t i = 1; i <= 3; ++i)
+		calls.delayCall(velkDelayedCalls::callOf<&Reentrant::run>(&reentrant, i, 0));
+	calls.runPending();
+	EXPECT_EQ(reentrant.ran, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(DelayedCalls, CallsPendingAtDestructionNeverRun)
 {
-	bool ran = false;
+	Recorder recorder;
 	{
 		auto calls = std::make_unique<velkDelayedCalls>();
-		calls->delayCall([&] { ran = true; });
+		calls->delayCall(recorder.call(1));
 	}
 	tick(3);
-	EXPECT_FALSE(ran);
+	EXPECT_TRUE(recorder.ran.empty());
+}
+
+// The queue has a fixed size: a UI thread that does not run leaves no room for more, and
+// makes room again when it runs.
+TEST(DelayedCalls, AFullQueueRefusesCallsUntilTheyRun)
+{
+	velkDelayedCalls calls;
+	Recorder recorder;
+	for (uint32_t i = 0; i < velkDelayedCalls::kCapacity; ++i)
+		ASSERT_TRUE(calls.delayCall(recorder.call(i)));
+	EXPECT_FALSE(calls.delayCall(recorder.call(9999)));
+	calls.runPending();
+	EXPECT_EQ(recorder.ran.size(), velkDelayedCalls::kCapacity);
+	EXPECT_EQ(recorder.ran.back(), static_cast<int>(velkDelayedCalls::kCapacity - 1));
+	EXPECT_TRUE(calls.delayCall(recorder.call(1)));
 }

@@ -230,7 +230,8 @@ TEST_F(EngineTest, AtTheEngineRateTheResamplerPassesBlocksStraightThrough)
 	std::vector<float> left(700), right(700);
 	float* outputs[2] = {left.data(), right.data()};
 	direct.render(0);
-	direct.engine->processAudio(outputs, 2, 700, {midi(MidiStatus::NoteOn, 60, 100, 3)});
+	const std::vector<SMidiEvent> note{midi(MidiStatus::NoteOn, 60, 100, 3)};
+	direct.engine->processAudio(outputs, 2, 700, note);
 	EXPECT_EQ(viaProcess[0], left);
 	EXPECT_EQ(viaProcess[1], right);
 }
@@ -287,4 +288,41 @@ TEST(EngineRendering, OutputDoesNotDependOnTheBlockSize)
 	EXPECT_GT(peakOf(whole), 0.1f);
 	EXPECT_EQ(renderInBlocks(1), whole);
 	EXPECT_EQ(renderInBlocks(37), whole);
+}
+
+// While a parameter is being smoothed the engine renders long stretches, the source-mix
+// gains moving sample by sample within them: the output is the one of rendering each
+// sample on its own, exactly.
+TEST(EngineRendering, SmoothedParametersSoundAsRenderedSampleBySample)
+{
+	const auto render = [](int block) {
+		EngineHarness h;
+		SinglePreset single = testSingle(20);
+		single.source2or4 = 1;
+		for (bool& mute : single.sourceMute)
+			mute = false;
+		h.playSingle(single);
+		std::vector<SMidiEvent> chord;
+		for (uint8_t key = 48; key < 56; ++key)
+			chord.push_back(midi(MidiStatus::NoteOn, key, 100));
+		std::vector<float> out;
+		std::vector<float> left(512), right(512);
+		for (int chunk = 0; chunk < 24; ++chunk)
+		{
+			// Automation of a gain and of a patch value, changing before each chunk.
+			h.engine->setParameter(Param_SourceMix12, chunk % 2 ? 0.1f : 0.9f, true);
+			h.engine->setParameter(Param_SourceS1EnvLevel, chunk % 3 ? 0.2f : 0.8f, true);
+			for (int done = 0; done < 512; done += block)
+			{
+				float* outputs[2] = {left.data() + done, right.data() + done};
+				std::vector<SMidiEvent> events = chunk == 0 && done == 0 ? chord : std::vector<SMidiEvent>{};
+				h.engine->process(outputs, 2, block, events);
+			}
+			out.insert(out.end(), left.begin(), left.end());
+		}
+		return out;
+	};
+	const auto stretches = render(512);
+	EXPECT_GT(peakOf(stretches), 0.1f);
+	EXPECT_EQ(render(1), stretches);
 }

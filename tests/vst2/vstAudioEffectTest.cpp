@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 using namespace vst2;
 
@@ -390,4 +393,57 @@ TEST_F(VstAudioEffect, AStateWithAMalformedEditorRecordRestoresEverythingElse)
 	          static_cast<VstInt32>(state.size()));
 	EXPECT_FLOAT_EQ(fresh.getParameter(velklib::Param_Volume), 0.25f);
 	EXPECT_EQ(editorSize(fresh), std::make_pair(1024, 576));
+}
+
+// Hosts that show eight characters of a name get a short label of its own for each
+// parameter, and the whole name as the label.
+TEST_F(VstAudioEffect, EveryParameterHasItsOwnShortLabelAndItsWholeName)
+{
+	std::set<std::string> shortLabels;
+	for (VstInt32 index = 0; index < effect->getNumParams(); ++index)
+	{
+		VstParameterProperties properties{};
+		ASSERT_EQ(effect->dispatcher(effGetParameterProperties, index, 0, &properties, 0.0f), 1) << index;
+		const auto param = static_cast<velklib::EParam>(index);
+		EXPECT_EQ(std::string(properties.label), velklib::Plugin::getParameterName(param)) << index;
+		const std::string shortLabel(properties.shortLabel, strnlen(properties.shortLabel, kVstMaxShortLabelLen));
+		EXPECT_FALSE(shortLabel.empty()) << index;
+		EXPECT_TRUE(shortLabels.insert(shortLabel).second) << shortLabel << " twice, at " << index;
+	}
+	EXPECT_EQ(shortLabels.size(), 209u);
+	VstParameterProperties properties{};
+	EXPECT_EQ(effect->dispatcher(effGetParameterProperties, velklib::Param_SourceS1EnvAttack, 0, &properties, 0.0f), 1);
+	EXPECT_EQ(std::string(properties.shortLabel, 8), "S1EnvAtk");
+	EXPECT_EQ(effect->dispatcher(effGetParameterProperties, 209, 0, &properties, 0.0f), 0);
+}
+
+// The rate conversion delays every note by the same few samples; hosts read the delay
+// when they resume the effect.
+TEST_F(VstAudioEffect, TellsTheHostTheDelayOfTheRateConversion)
+{
+	const VstInt32 at48k = effect->getAeffect()->initialDelay;
+	EXPECT_GT(at48k, 0);
+	EXPECT_LT(at48k, 48) << "under a millisecond";
+	effect->dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
+	effect->dispatcher(effSetSampleRate, 0, 0, nullptr, velklib::Engine::kEngineSampleRate);
+	effect->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+	EXPECT_EQ(effect->getAeffect()->initialDelay, 0);
+	effect->dispatcher(effSetSampleRate, 0, 0, nullptr, 96000.0f);
+	EXPECT_GT(effect->getAeffect()->initialDelay, at48k);
+}
+
+// The audio thread never writes the log: a program change's lines wait for the host's
+// next call on its UI thread.
+TEST_F(VstAudioEffect, TheAudioThreadLeavesItsLogLinesToTheUserInterfaceThread)
+{
+	std::vector<std::string> written;
+	const auto previous = velklib::logging::setSink(
+	    [&written](std::string_view, int, std::string_view text) { written.emplace_back(text); });
+	play(MidiStatus::ProgramChange, 7);
+	render(2, 256);
+	EXPECT_TRUE(written.empty());
+	effect->dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+	velklib::logging::setSink(previous);
+	ASSERT_FALSE(written.empty());
+	EXPECT_EQ(written.front(), "Switching to single 7");
 }

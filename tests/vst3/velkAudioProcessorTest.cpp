@@ -6,10 +6,12 @@
 #include "platform/vst3/vst3RunLoop.h"
 #include "platform/vst3/vst3Stream.h"
 #include "platform/vst3/vst3Strings.h"
+#include "velklib/parameterconverter.h"
 #include "velklib/velksysex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -231,6 +233,30 @@ TEST(ProcessorEvents, HostEventsBecomeMidiOnChannelOne)
 	EXPECT_FALSE(velkAudioProcessor::toMidiEvent(legacyController(131, 0), skipped));
 }
 
+// Hosts send velocities as they have them: a note-on never turns into a note-off, and
+// values outside 0..1 (NaN too) count as the nearer end.
+TEST(ProcessorEvents, VelocitiesBecomeDataBytesWithinTheirRange)
+{
+	Event noteOff{};
+	noteOff.type = Event::kNoteOffEvent;
+	const struct
+	{
+		float velocity;
+		uint8 noteOn;
+		uint8 noteOff;
+	} cases[] = {
+	    {0.0f, 1, 0},     {0.5f / 127.0f, 1, 0}, {1.0f / 127.0f, 1, 1}, {1.0f, 127, 127},
+	    {1.5f, 127, 127}, {-1.0f, 1, 0},         {std::nanf(""), 1, 0},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.velocity);
+		EXPECT_EQ(translated(noteOn(0, 0, 60, c.velocity)).data2, c.noteOn);
+		noteOff.noteOff = NoteOffEvent{0, 60, c.velocity, -1, 0.0f};
+		EXPECT_EQ(translated(noteOff).data2, c.noteOff);
+	}
+}
+
 TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 {
 	const struct
@@ -252,12 +278,19 @@ TEST(ProcessorEvents, ControllerParametersMakeTheirMessages)
 	    {221, 1.0, {MidiStatus::PitchBend, 0x7F, 0x7F}},
 	    {222, 0.25, {MidiStatus::ChannelPressure, 32, 0}},
 	    {223, 5 / 127.0, {MidiStatus::ProgramChange, 5, 0}},
+	    // Values outside 0..1 count as the nearer end, NaN as 0.
+	    {215, 1.5, {MidiStatus::ControlChange, MidiController::ChannelVolume, 127}},
+	    {215, -1.0, {MidiStatus::ControlChange, MidiController::ChannelVolume, 0}},
+	    {215, std::nan(""), {MidiStatus::ControlChange, MidiController::ChannelVolume, 0}},
+	    {221, 2.0, {MidiStatus::PitchBend, 0x7F, 0x7F}},
+	    {221, std::nan(""), {MidiStatus::PitchBend, 0x00, 0x00}},
+	    {223, -0.5, {MidiStatus::ProgramChange, 0, 0}},
 	};
 	for (const auto& c : cases)
 	{
 		SMidiEvent midi;
 		ASSERT_TRUE(velkAudioProcessor::controllerToMidiEvent(c.id, c.value, 9, midi)) << c.id;
-		EXPECT_EQ(bytesOf(midi), c.midi) << c.id;
+		EXPECT_EQ(bytesOf(midi), c.midi) << c.id << " at " << c.value;
 		EXPECT_EQ(midi.offset, 9);
 	}
 	SMidiEvent none;
@@ -391,6 +424,66 @@ TEST_F(Processor, ControllerParametersKeepTheValuesTheHostSent)
 	EXPECT_FLOAT_EQ(processor->getParamNormalized(221), 8192 / 16383.0f);
 	processParameter(215, 0.25);
 	EXPECT_FLOAT_EQ(processor->getParamNormalized(215), 0.25f);
+	processParameter(215, 1.5);
+	EXPECT_EQ(processor->getParamNormalized(215), 1.0);
+	processParameter(216, std::nan(""));
+	EXPECT_EQ(processor->getParamNormalized(216), 0.0);
+}
+
+// Stopped hosts send parameter changes in calls without samples or buses: they take
+// effect, and what they make waits for the next block, without audio or MIDI output.
+TEST_F(Processor, ParameterChangesArriveWhileTheHostIsStopped)
+{
+	for (const bool withBuses : {false, true})
+	{
+		SCOPED_TRACE(withBuses ? "buses without samples" : "no buses");
+		const double program = 20.0 / (singles() + multis() - 1);
+		ParameterChanges changes;
+		changes.addPoint(velkAudioProcessor::kProgramId, 0, withBuses ? program : 0.0);
+		changes.addPoint(velklib::Param_LfoSpeed, 0, withBuses ? 0.75 : 0.25);
+		changes.addPoint(217, 0, 1.0); // the hold pedal, as a controller event
+		BorrowingEventList output;
+		ProcessData stopped{kRealtime,
+		                    kSample32,
+		                    0,
+		                    0,
+		                    withBuses ? kOutputBuses : 0,
+		                    nullptr,
+		                    withBuses ? outputs.buses : nullptr,
+		                    &changes,
+		                    nullptr,
+		                    nullptr,
+		                    &output,
+		                    nullptr};
+		ASSERT_EQ(processor->process(stopped), kResultOk);
+		EXPECT_DOUBLE_EQ(processor->getParamNormalized(velkAudioProcessor::kProgramId), withBuses ? program : 0.0);
+		EXPECT_FLOAT_EQ(processor->getParamNormalized(velklib::Param_LfoSpeed), withBuses ? 0.75f : 0.25f);
+		EXPECT_TRUE(output.events.empty());
+	}
+	// The pedal arrives with the next block: a note released under it keeps sounding.
+	BorrowingEventList notes;
+	notes.add(noteOn(0, 0, 60, 1.0f));
+	Event noteOff{};
+	noteOff.type = Event::kNoteOffEvent;
+	noteOff.sampleOffset = 100;
+	noteOff.noteOff = NoteOffEvent{0, 60, 0.5f, -1, 0.0f};
+	notes.add(noteOff);
+	process(&notes);
+	for (int block = 0; block < 200; ++block)
+		process();
+	EXPECT_GT(outputs.energy(0), 0.0);
+}
+
+// The rate conversion delays every note by the same few samples, and the host is told.
+TEST_F(Processor, ReportsTheDelayOfTheRateConversion)
+{
+	EXPECT_GT(processor->getLatencySamples(), 0u);
+	EXPECT_LT(processor->getLatencySamples(), 48u) << "under a millisecond at 48 kHz";
+	processor->setActive(false);
+	ProcessSetup engineRate{kRealtime, kSample32, kBlock, velklib::Engine::kEngineSampleRate};
+	ASSERT_EQ(processor->setupProcessing(engineRate), kResultOk);
+	processor->setActive(true);
+	EXPECT_EQ(processor->getLatencySamples(), 0u);
 }
 
 // Hosts send every parameter again with the values they hold (Ardour does when it loads a
@@ -608,6 +701,33 @@ TEST_F(Processor, ProgramNamesFollowReceivedDumpsOnTheUiThread)
 	EXPECT_EQ(handler.programListChanges(), std::vector<int32>{3});
 	RunLoop::instance().tick();
 	EXPECT_EQ(handler.programListChanges().size(), 1u);
+	processor->setComponentHandler(nullptr);
+}
+
+// The audio thread leaves its name updates in a queue of fixed size: a UI thread that did not
+// run for a while finds it full, and compares every name instead of losing the update.
+TEST_F(Processor, ProgramNamesFollowDumpsThatFoundTheDeferredCallsFull)
+{
+	std::map<ParamID, ParamValue> edits;
+	ComponentHandler handler(edits);
+	processor->setComponentHandler(&handler);
+	uint8_t source = 0;
+	const uint8_t cursor = velklib::ParameterConverter::toCursor(source, velklib::Param_SourceS1EnvAttack);
+	std::vector<std::vector<uint8>> messages(600);
+	for (size_t i = 0; i < messages.size(); ++i)
+		velklib::Sysex::writeParameterChange(messages[i], 0, {cursor, source, static_cast<uint8_t>(i % 2 ? 20 : 80)});
+	velklib::SinglePreset single;
+	std::strcpy(single.name, "Renamed");
+	messages.emplace_back();
+	ASSERT_TRUE(velklib::Sysex::writeSingle(messages.back(), single, 0, velklib::InternalUpper, 3));
+	BorrowingEventList input;
+	for (const auto& message : messages)
+		input.add(dataEvent(message));
+	process(&input);
+
+	EXPECT_EQ(programName(3), "Renamed");
+	const std::vector<int32>& changes = handler.programListChanges();
+	EXPECT_NE(std::find(changes.begin(), changes.end(), 3), changes.end());
 	processor->setComponentHandler(nullptr);
 }
 

@@ -105,9 +105,19 @@ namespace vst2
 			m_sampleRate = opt;
 			setSampleRate(opt);
 			return 0;
+		case effSetBlockSize:
+			m_blockSize = static_cast<VstInt32>(value);
+			setBlockSize(m_blockSize);
+			return 0;
 		case effMainsChanged:
+			if (value == 0)
+			{
+				suspend();
+				return 0;
+			}
+			resume();
 			// Some hosts open a MIDI input only for instruments that ask for one on resume.
-			if (value != 0 && (m_effect.flags & effFlagsIsSynth))
+			if (m_effect.flags & effFlagsIsSynth)
 				callHost(audioMasterWantMidi, 0, 1);
 			return 0;
 		case effEditGetRect: return m_editor && m_editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
@@ -168,6 +178,11 @@ namespace vst2
 		case effGetVstVersion: return kVstVersion;
 		case effSetEditKnobMode: return getEditor() && getEditor()->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
 		case effGetMidiProgramName: return getMidiProgramName(index, static_cast<MidiProgramName*>(ptr));
+		case effGetParameterProperties:
+			return isParameter(*this, index) && ptr &&
+			               getParameterProperties(index, static_cast<VstParameterProperties*>(ptr))
+			           ? 1
+			           : 0;
 		case effGetCurrentMidiProgram: return getCurrentMidiProgram(index, static_cast<MidiProgramName*>(ptr));
 		case effHasMidiProgramsChanged: return hasMidiProgramsChanged(index) ? 1 : 0;
 		case effBeginSetProgram: return beginSetProgram() ? 1 : 0;

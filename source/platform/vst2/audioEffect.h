@@ -31,6 +31,8 @@ namespace vst2
 		void setNumOutputs(VstInt32 count) { m_effect.numOutputs = count; }
 		void setNumPrograms(VstInt32 count) { m_effect.numPrograms = count; }
 		void setUniqueID(VstInt32 id) { m_effect.uniqueID = id; }
+		// Samples from the host's time of an event to its sound; hosts read it on resume.
+		void setInitialDelay(VstInt32 delay) { m_effect.initialDelay = delay; }
 		void canProcessReplacing(bool state = true) { setFlag(effFlagsCanReplacing, state); }
 		void programsAreChunks(bool state = true) { setFlag(effFlagsProgramChunks, state); }
 		void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }
@@ -43,13 +45,20 @@ namespace vst2
 		VstInt32 getNumParams() const { return m_effect.numParams; }
 		// Hz, as last set by the host; 44100 before that.
 		float getSampleRate() const { return m_sampleRate; }
+		// The most frames a process call brings, as last set by the host; 1024 before that.
+		VstInt32 getBlockSize() const { return m_blockSize; }
 
 		// Audio: `outputs` holds getNumOutputs() channels of `sampleFrames` samples. The
 		// double form is called only by hosts told it is supported, which this layer never does.
 		virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
 		virtual void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {}
-		// Called after getSampleRate() has taken the new rate.
+		// Called after getSampleRate() has taken the new rate, and after getBlockSize() has
+		// taken the new size; both while the effect is suspended.
 		virtual void setSampleRate(float sampleRate) {}
+		virtual void setBlockSize(VstInt32 blockSize) {}
+		// The host stops calling process, and calls it again.
+		virtual void suspend() {}
+		virtual void resume() {}
 
 		// Parameters, normalised 0..1; the index is always below getNumParams().
 		virtual void setParameter(VstInt32 index, float value) {}
@@ -87,6 +96,7 @@ namespace vst2
 		AEffEditor* m_editor = nullptr;
 		VstInt32 m_curProgram = 0;
 		float m_sampleRate = 44100.0f;
+		VstInt32 m_blockSize = 1024;
 	};
 
 	class AudioEffectX : public AudioEffect
@@ -122,6 +132,8 @@ namespace vst2
 		// thisProgramIndex the host set and answers the program count; the second fills it
 		// for the current program and answers its index, -1 when not supported.
 		virtual VstInt32 getMidiProgramName(VstInt32 channel, MidiProgramName* name) { return 0; }
+		// Fills the record the host zeroed; false when there is nothing beyond the name.
+		virtual bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) { return false; }
 		virtual VstInt32 getCurrentMidiProgram(VstInt32 channel, MidiProgramName* name) { return -1; }
 		virtual bool hasMidiProgramsChanged(VstInt32 channel) { return false; }
 

@@ -107,9 +107,10 @@ namespace vst2
 		effCanBeAutomated = 26,        // index: parameter
 		effGetProgramNameIndexed = 29, // index: program, value: category, ptr: buffer
 		effGetPlugCategory = 35,
-		effGetEffectName = 45,    // ptr: buffer of kVstMaxEffectNameLen
-		effGetVendorString = 47,  // ptr: buffer of kVstMaxVendorStrLen
-		effGetProductString = 48, // ptr: buffer of kVstMaxProductStrLen
+		effGetParameterProperties = 56, // index: parameter, ptr: VstParameterProperties* (zeroed by the host)
+		effGetEffectName = 45,          // ptr: buffer of kVstMaxEffectNameLen
+		effGetVendorString = 47,        // ptr: buffer of kVstMaxVendorStrLen
+		effGetProductString = 48,       // ptr: buffer of kVstMaxProductStrLen
 		effGetVendorVersion = 49,
 		effCanDo = 51, // ptr: feature text; returns 1 yes, -1 no, 0 unknown
 		effGetVstVersion = 58,
@@ -156,6 +157,9 @@ namespace vst2
 	inline constexpr size_t kVstMaxProductStrLen = 64;
 	inline constexpr size_t kVstMaxEffectNameLen = 32;
 	inline constexpr size_t kVstMaxNameLen = 64;
+	inline constexpr size_t kVstMaxLabelLen = 64;
+	inline constexpr size_t kVstMaxShortLabelLen = 8;
+	inline constexpr size_t kVstMaxCategLabelLen = 24;
 
 	enum VstPlugCategory : VstInt32
 	{
@@ -248,6 +252,27 @@ namespace vst2
 		char reserved;
 		VstInt32 parentCategoryIndex; // -1: none
 		VstInt32 flags;               // VstMidiProgramNameFlags
+	};
+
+	// What a host shows of a parameter beyond its name: a long label and a short one.
+	struct VstParameterProperties
+	{
+		float stepFloat;
+		float smallStepFloat;
+		float largeStepFloat;
+		char label[kVstMaxLabelLen]; // the whole name
+		VstInt32 flags;
+		VstInt32 minInteger;
+		VstInt32 maxInteger;
+		VstInt32 stepInteger;
+		VstInt32 largeStepInteger;
+		char shortLabel[kVstMaxShortLabelLen]; // not terminated when all eight are used
+		VstInt16 displayIndex;
+		VstInt16 category;
+		VstInt16 numParametersInCategory;
+		VstInt16 reserved;
+		char categoryLabel[kVstMaxCategLabelLen];
+		char future[16];
 	};
 
 	struct VstPatchChunkInfo
@@ -352,6 +377,15 @@ namespace vst2
 		static_assert(offsetof(MidiProgramName, parentCategoryIndex) == 72);
 		static_assert(offsetof(MidiProgramName, flags) == 76);
 		static_assert(sizeof(MidiProgramName) == 80);
+
+		static_assert(offsetof(VstParameterProperties, label) == 12);
+		static_assert(offsetof(VstParameterProperties, flags) == 76);
+		static_assert(offsetof(VstParameterProperties, largeStepInteger) == 92);
+		static_assert(offsetof(VstParameterProperties, shortLabel) == 96);
+		static_assert(offsetof(VstParameterProperties, displayIndex) == 104);
+		static_assert(offsetof(VstParameterProperties, categoryLabel) == 112);
+		static_assert(offsetof(VstParameterProperties, future) == 136);
+		static_assert(sizeof(VstParameterProperties) == 152);
 
 		static_assert(offsetof(VstPatchChunkInfo, numElements) == 12);
 		static_assert(sizeof(VstPatchChunkInfo) == 64);
