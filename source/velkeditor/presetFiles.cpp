@@ -59,7 +59,8 @@ namespace presetFiles
 		bool readAll(std::vector<uint8_t>& bytes, const std::string& path, std::string& reason)
 		{
 			const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-			struct stat status{};
+			struct stat status
+			{};
 			if (file.get() < 0 || fstat(file.get(), &status) != 0)
 			{
 				reason = std::strerror(errno);

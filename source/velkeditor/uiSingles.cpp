@@ -145,7 +145,8 @@ bool uiSingles::getPresetName(std::string& name, uint32_t position) const
 		return false;
 	const velklib::Plugin& plugin = m_editor.getPlugin();
 	const uint32_t preset = m_indexMap[position];
-	std::string presetName = plugin.getPresetName(preset);
+	// A name of blanks shows as none.
+	std::string presetName = withoutTrailingBlanks(plugin.getPresetName(preset));
 	if (presetName.empty())
 		presetName = kEmptyName;
 	name = withoutTrailingBlanks(velklib::PresetBanks::getPresetNumberAsName(preset, plugin.getPlayMode()) + " " +
