@@ -4,6 +4,7 @@
 #include "presetFiles.h"
 
 #include "support/quietPluginListener.h"
+#include "support/testFiles.h"
 
 #include "velklib/velksysex.h"
 
@@ -38,12 +39,6 @@ namespace
 			return path;
 		}
 
-		static std::vector<uint8_t> read(const std::string& path)
-		{
-			std::ifstream in(path, std::ios::binary);
-			return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-		}
-
 		// The dumps of singles first .. first + count - 1, one block each.
 		static std::vector<uint8_t> singleDumps(const velklib::Plugin& plugin, uint32_t first, uint32_t count)
 		{
@@ -68,19 +63,11 @@ namespace
 		}
 
 		// A standard MIDI file of one track whose one event is the system-exclusive message.
-		static std::vector<uint8_t> midiFile(const std::vector<uint8_t>& message)
+		static std::vector<uint8_t> midiFileOf(const std::vector<uint8_t>& message)
 		{
-			std::vector<uint8_t> track = {0x00, 0xF0};
-			const size_t length = message.size() - 1;
-			track.push_back(static_cast<uint8_t>(0x80 | (length >> 7)));
-			track.push_back(static_cast<uint8_t>(length & 0x7F));
-			track.insert(track.end(), message.begin() + 1, message.end());
-			track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-			std::vector<uint8_t> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0};
-			bytes.push_back(static_cast<uint8_t>(track.size() >> 8));
-			bytes.push_back(static_cast<uint8_t>(track.size() & 0xFF));
-			bytes.insert(bytes.end(), track.begin(), track.end());
-			return bytes;
+			const std::vector<uint8_t> body(message.begin() + 1, message.end());
+			return midiFile({std::vector<uint8_t>{0x00, 0xF0} + varLen(static_cast<uint32_t>(body.size())) + body +
+			                 std::vector<uint8_t>{0x00, 0xFF, 0x2F, 0x00}});
 		}
 
 		QuietPluginListener listener;
@@ -104,7 +91,7 @@ TEST_F(PresetFiles, AFileThatCannotBeImportedIsExplainedAndChangesNothing)
 	fs::resize_file(tooLarge, presetFiles::kMaxFileSize + 1);
 	std::vector<uint8_t> truncated = single;
 	truncated.resize(50);
-	std::vector<uint8_t> damagedMidi = midiFile(single);
+	std::vector<uint8_t> damagedMidi = midiFileOf(single);
 	damagedMidi.resize(30);
 	std::vector<uint8_t> otherInstrument = single;
 	otherInstrument[1] = 0x41;
@@ -152,10 +139,10 @@ TEST_F(PresetFiles, AMidiFileHoldingOneSingleImportsIntoThePreset)
 	const std::vector<uint8_t> single = singleDumps(plugin, 7, 1);
 	std::vector<uint8_t> bytes;
 	std::string reason;
-	ASSERT_TRUE(presetFiles::readFile(bytes, file("one.mid", midiFile(single)), reason)) << reason;
+	ASSERT_TRUE(presetFiles::readFile(bytes, file("one.mid", midiFileOf(single)), reason)) << reason;
 	EXPECT_EQ(bytes, single);
 
-	EXPECT_EQ(presetFiles::importPreset(plugin, 2, file("one", midiFile(single))), "");
+	EXPECT_EQ(presetFiles::importPreset(plugin, 2, file("one", midiFileOf(single))), "");
 	EXPECT_EQ(plugin.getPresetName(2), plugin.getPresetName(7));
 	EXPECT_EQ(singleDumps(plugin, 2, 1), single);
 
@@ -217,7 +204,7 @@ TEST_F(PresetFiles, WritingReplacesTheFileWholeOrLeavesItAsItWas)
 	const std::string path = file("bank.syx", {1, 2, 3});
 	std::string reason;
 	ASSERT_TRUE(presetFiles::writeToFile(path, {0xF0, 0xF7}, reason)) << reason;
-	EXPECT_EQ(read(path), (std::vector<uint8_t>{0xF0, 0xF7}));
+	EXPECT_EQ(readWholeFile(path), (std::vector<uint8_t>{0xF0, 0xF7}));
 
 	// A folder without write permission: the old file stays, and nothing is left beside it.
 	chmod(folder.c_str(), 0555);
@@ -227,7 +214,7 @@ TEST_F(PresetFiles, WritingReplacesTheFileWholeOrLeavesItAsItWas)
 	{
 		EXPECT_FALSE(written);
 		EXPECT_EQ(reason, "Permission denied");
-		EXPECT_EQ(read(path), (std::vector<uint8_t>{0xF0, 0xF7}));
+		EXPECT_EQ(readWholeFile(path), (std::vector<uint8_t>{0xF0, 0xF7}));
 	}
 	EXPECT_FALSE(presetFiles::writeToFile((folder / "none" / "x.syx").string(), {0xF0, 0xF7}, reason));
 	EXPECT_EQ(presetFiles::exportPreset(plugin, 0, (folder / "none" / "x.syx").string()),
