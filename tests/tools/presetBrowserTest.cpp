@@ -102,7 +102,7 @@ namespace
 		return brightest;
 	}
 
-	class PresetBrowser : public DisplayTest
+	class PresetBrowserInTheHost : public DisplayTest
 	{
 	protected:
 		void SetUp() override
@@ -131,7 +131,7 @@ namespace
 	};
 }
 
-TEST_F(PresetBrowser, AClickedPresetSoundsAsTheEnginePlayingIt)
+TEST_F(PresetBrowserInTheHost, AClickedPresetSoundsAsTheEnginePlayingIt)
 {
 	// A page on, the third entry: preset 34.
 	const CommandResult result =
@@ -143,7 +143,7 @@ TEST_F(PresetBrowser, AClickedPresetSoundsAsTheEnginePlayingIt)
 		EXPECT_GT(largestDifference(clicked, engineRendering(other)), 1e-2f) << other;
 }
 
-TEST_F(PresetBrowser, ASearchShowsOnlyTheMatchingNames)
+TEST_F(PresetBrowserInTheHost, ASearchShowsOnlyTheMatchingNames)
 {
 	std::vector<uint32_t> hits;
 	{
@@ -167,7 +167,7 @@ TEST_F(PresetBrowser, ASearchShowsOnlyTheMatchingNames)
 
 // A preset copied over its neighbour, the page exported, and a fresh instance importing the
 // file exports the same bytes.
-TEST_F(PresetBrowser, AnExportedBankImportsIntoAFreshInstanceAsItWas)
+TEST_F(PresetBrowserInTheHost, AnExportedBankImportsIntoAFreshInstanceAsItWas)
 {
 	const std::string exported = folder + "bank.syx";
 	const std::string copyPaste = "click " + entryPoint(0) + " right\nclick " + std::to_string(entryX(0)) + " " +
