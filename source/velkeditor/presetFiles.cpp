@@ -164,6 +164,17 @@ namespace presetFiles
 			return writeToFile(path, dump, reason) ? std::string() : withReason("Failed to create file", reason);
 		}
 
+		// The messages of the file parsed; else the message for the failure.
+		std::string readDumps(Sysex::SysexResult& result, const std::string& path, const char* readFailure,
+		                      const char* parseFailure)
+		{
+			std::vector<uint8_t> bytes;
+			std::string reason;
+			if (!readFile(bytes, path, reason))
+				return withReason(readFailure, reason);
+			return Sysex::readBuffer(result, bytes, Sysex::kAnyChannel) ? std::string() : parseFailure;
+		}
+
 		template <typename Preset>
 		std::string importPresets(velklib::Plugin& plugin, uint32_t start, const std::vector<Preset>& presets,
 		                          const Confirm& confirm)
@@ -310,13 +321,11 @@ namespace presetFiles
 
 	std::string importPreset(velklib::Plugin& plugin, uint32_t preset, const std::string& path)
 	{
-		std::vector<uint8_t> bytes;
-		std::string reason;
-		if (!readFile(bytes, path, reason))
-			return withReason("Unable to open file.", reason);
 		Sysex::SysexResult result;
-		if (!Sysex::readBuffer(result, bytes, Sysex::kAnyChannel))
-			return "Failed to import Sysex data, file may be corrupted";
+		if (std::string message =
+		        readDumps(result, path, "Unable to open file.", "Failed to import Sysex data, file may be corrupted");
+		    !message.empty())
+			return message;
 		if (plugin.getPlayMode() == PlayMode::Multi)
 			return importOne(plugin, preset, result.multis);
 		return importOne(plugin, preset, result.singles);
@@ -324,13 +333,10 @@ namespace presetFiles
 
 	std::string importBank(velklib::Plugin& plugin, uint32_t start, const std::string& path, const Confirm& confirm)
 	{
-		std::vector<uint8_t> bytes;
-		std::string reason;
-		if (!readFile(bytes, path, reason))
-			return withReason("Failed to read file", reason);
 		Sysex::SysexResult result;
-		if (!Sysex::readBuffer(result, bytes, Sysex::kAnyChannel))
-			return "Failed to import Sysex data";
+		if (std::string message = readDumps(result, path, "Failed to read file", "Failed to import Sysex data");
+		    !message.empty())
+			return message;
 		if (plugin.getPlayMode() == PlayMode::Multi)
 			return importPresets(plugin, start, result.multis, confirm);
 		return importPresets(plugin, start, result.singles, confirm);
