@@ -11,6 +11,7 @@
 #include "support/editorFrontEnd.h"
 #include "support/fakeZenity.h"
 #include "support/logCapture.h"
+#include "support/testFiles.h"
 
 #include "platform/vstgui/uidescription.h"
 
@@ -700,5 +701,24 @@ TEST_F(PresetBrowser, TheBankButtonsExportThePageAndImportItBack)
 		press(view<CKickButton>("btBankImport"));
 	}
 	EXPECT_EQ(presetDump(33), mine);
+	std::filesystem::remove_all(folder);
+}
+
+// The selector asked about "bank", not about the "bank.syx" the export writes: that file is
+// replaced only on a Yes, and a question that cannot be shown counts as No.
+TEST_F(PresetBrowser, AnExportAsksBeforeReplacingTheFileItsExtensionNames)
+{
+	const std::string folder = testing::TempDir() + "preset-browser-replace";
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder + "/bank.syx") << "mine";
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	for (const char* name : {"/bank", "/other"})
+	{
+		FakeZenity zenity("echo '" + folder + name + "'");
+		press(view<CKickButton>("btSingleExport"));
+	}
+	unsetenv("SDL_VIDEODRIVER");
+	EXPECT_EQ(readWholeFile(folder + "/bank.syx"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+	EXPECT_EQ(readWholeFile(folder + "/other.syx").size(), 97u); // a new name asks nothing
 	std::filesystem::remove_all(folder);
 }
