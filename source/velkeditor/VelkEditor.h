@@ -95,6 +95,7 @@ public:
 	const TViewsByName& getViewsByName() const { return m_viewsByName; }
 	ParameterControls& getParameterControls() { return m_parameterControls; }
 	unsigned getActiveSource() const { return m_activeSource; }
+	uiSingles* getSingles() const { return m_singles.get(); }
 	void showMessageBoxOk(const std::string& text);
 	bool showMessageBoxYesNo(const std::string& text);
 	// The one way out for a parameter edited in the editor: to the host, then to hardware.

@@ -10,7 +10,9 @@ uiPopup::uiPopup(CView* view)
 	if (!parent)
 		return;
 	m_menu = new COptionMenu(view->getViewSize());
+	// Only its popup shows: neither background nor the chosen entry's title over the view.
 	m_menu->setTransparency(true);
+	m_menu->setFontColor(kTransparentCColor);
 	parent->addView(m_menu);
 }
 

@@ -1,8 +1,14 @@
 #include "uiSingles.h"
 
 #include "VelkEditor.h"
+#include "presetFiles.h"
+#include "uiPopup.h"
 
 #include "velklib/velkbanks.h"
+
+#include "platform/vstgui/cfileselector.h"
+
+#include <unistd.h>
 
 using namespace VSTGUI;
 
@@ -10,20 +16,47 @@ namespace
 {
 	constexpr int32 kButtonMask = kLButton | kMButton | kRButton | kShift | kControl;
 	const char* const kEmptyName = "??????????";
+	const CColor kDisabledColor = {100, 100, 100, 255};
+	// The size of a single's one-block dump: a copy buffer of this size holds a single.
+	constexpr size_t kSingleDumpSize = 97;
+
+	const CFileExtension kSysexFilter("Sysex File (*.syx)", "syx");
+	const CFileExtension kMidiFilter("Midi File (*.mid)", "mid");
 
 	std::string withoutTrailingBlanks(std::string text)
 	{
 		text.erase(text.find_last_not_of(' ') + 1);
 		return text;
 	}
+
+	bool pressed(const CControl* control) { return control->getValue() >= 0.5f; }
+
+	// The hardware's memory places in the order of the menu: a submenu per bank letter and
+	// group, eight places in each.
+	COptionMenu* makeSendMenu(velklib::PlayMode mode)
+	{
+		auto* menu = new COptionMenu(CRect());
+		int32 tag = uiSingles::kTagSendFirst;
+		for (const char bank : std::string(mode == velklib::PlayMode::Multi ? "IE" : "IiEe"))
+			for (char group = 'A'; group <= 'D'; ++group)
+			{
+				auto* places = new COptionMenu(CRect());
+				for (int place = 1; place <= 8; ++place)
+					places->addEntry(new CMenuItem(std::to_string(place), CMenuItem::kNoFlags, tag++));
+				menu->addEntry(places, std::string{bank, group, '-'});
+				places->forget();
+			}
+		return menu;
+	}
 }
 
 uiSingles::uiSingles(VelkEditor& editor) : m_editor(editor)
 {
+	const TViewsByName& views = editor.getViewsByName();
 	for (uint32_t k = 0; k < kPageSize; ++k)
 	{
 		const std::string name = std::string("single") + static_cast<char>('A' + k / kRows) + std::to_string(k % kRows);
-		m_entries[k] = ControlHelpers::initView<CTextLabel>(editor.getViewsByName(), name);
+		m_entries[k] = ControlHelpers::initView<CTextLabel>(views, name);
 		if (m_entries[k])
 			m_entries[k]->registerViewMouseListener(this);
 	}
@@ -31,7 +64,26 @@ uiSingles::uiSingles(VelkEditor& editor) : m_editor(editor)
 	// preset's, its third any other's.
 	m_currentColor = m_entries[0] ? m_entries[0]->getFontColor() : kWhiteCColor;
 	m_normalColor = m_entries[2] ? m_entries[2]->getFontColor() : kWhiteCColor;
-	m_bankSelect = ControlHelpers::initView<COptionMenu>(editor.getViewsByName(), "bankSelect");
+	m_btBankDec = initButton("btBankDec");
+	m_btBankInc = initButton("btBankInc");
+	m_btBankReset = initButton("btBankReset");
+	m_btBankImport = initButton("btBankImport");
+	m_btBankExport = initButton("btBankExport");
+	m_btPageDec = initButton("btPageDec");
+	m_btPageInc = initButton("btPageInc");
+	m_btPageReset = initButton("btPageReset");
+	m_btSingleDec = initButton("btSingleDec");
+	m_btSingleInc = initButton("btSingleInc");
+	m_btSingleReset = initButton("btSingleReset");
+	m_btSingleImport = initButton("btSingleImport");
+	m_btSingleExport = initButton("btSingleExport");
+	m_search = ControlHelpers::initView<CTextEdit>(views, "searchSingle");
+	if (m_search)
+	{
+		m_search->setListener(this);
+		m_search->setImmediateTextChange(true);
+	}
+	m_bankSelect = ControlHelpers::initView<COptionMenu>(views, "bankSelect");
 	initBankList();
 	if (m_bankSelect)
 	{
@@ -44,9 +96,30 @@ uiSingles::uiSingles(VelkEditor& editor) : m_editor(editor)
 
 uiSingles::~uiSingles()
 {
+	m_popup.reset();
 	for (CTextLabel* entry : m_entries)
 		if (entry)
 			entry->unregisterViewMouseListener(this);
+}
+
+uiSingles::Button uiSingles::initButton(const std::string& name)
+{
+	Button button;
+	button.button = ControlHelpers::initView<CKickButton>(m_editor.getViewsByName(), name);
+	if (button.button)
+		button.button->setListener(this);
+	button.caption = ControlHelpers::initView<CTextLabel>(m_editor.getViewsByName(), name + "Text");
+	if (button.caption)
+		button.color = button.caption->getFontColor();
+	return button;
+}
+
+void uiSingles::enableButton(Button& button, bool on)
+{
+	if (button.button)
+		button.button->setMouseEnabled(on);
+	if (button.caption)
+		button.caption->setFontColor(on ? button.color : kDisabledColor);
 }
 
 void uiSingles::initBankList()
@@ -65,33 +138,42 @@ void uiSingles::restoreDefaultIndexMap()
 		m_indexMap[i] = i;
 }
 
+bool uiSingles::getPresetName(std::string& name, uint32_t position) const
+{
+	name.clear();
+	if (position >= listSize())
+		return false;
+	const velklib::Plugin& plugin = m_editor.getPlugin();
+	const uint32_t preset = m_indexMap[position];
+	// A name of blanks shows as none.
+	std::string presetName = withoutTrailingBlanks(plugin.getPresetName(preset));
+	if (presetName.empty())
+		presetName = kEmptyName;
+	name = withoutTrailingBlanks(velklib::PresetBanks::getPresetNumberAsName(preset, plugin.getPlayMode()) + " " +
+	                             presetName);
+	if (plugin.isPresetModified(preset))
+		name += "*";
+	return !name.empty();
+}
+
 void uiSingles::setPresetNames(uint32_t start)
 {
 	const velklib::Plugin& plugin = m_editor.getPlugin();
 	const velklib::PlayMode mode = plugin.getPlayMode();
 	const uint32_t current = plugin.getCurrentPresetIndex();
+	std::string text;
 	for (uint32_t k = 0; k < kPageSize; ++k)
 	{
 		CTextLabel* entry = m_entries[k];
 		if (!entry)
 			continue;
 		const uint32_t position = start + k;
-		if (position >= m_indexMap.size())
-		{
-			entry->setText({});
-			continue;
-		}
-		const uint32_t preset = m_indexMap[position];
-		std::string name = plugin.getPresetName(preset);
-		if (name.empty())
-			name = kEmptyName;
-		std::string text =
-		    withoutTrailingBlanks(velklib::PresetBanks::getPresetNumberAsName(preset, mode) + " " + name);
-		if (plugin.isPresetModified(preset))
-			text += "*";
+		getPresetName(text, position);
 		entry->setText(text);
-		entry->setFontColor(preset == current ? m_currentColor : m_normalColor);
+		if (position < listSize())
+			entry->setFontColor(m_indexMap[position] == current ? m_currentColor : m_normalColor);
 	}
+	enableButton(m_btSingleReset, plugin.isPresetModified(current));
 	m_pageStart = start;
 	const velklib::PresetBanks::StorageInfo* bank = velklib::PresetBanks::getStorageInfoFromPresetIndex(start, mode);
 	if (bank && m_bankSelect && m_bankSelect->getCurrentIndex() != bank->index)
@@ -103,7 +185,7 @@ uint32_t uiSingles::getIndexMapIndex(uint32_t preset) const
 	for (uint32_t position = 0; position < m_indexMap.size(); ++position)
 		if (m_indexMap[position] == preset)
 			return position;
-	return static_cast<uint32_t>(m_indexMap.size());
+	return listSize();
 }
 
 void uiSingles::focusOnPreset(std::optional<uint32_t> preset)
@@ -120,11 +202,49 @@ void uiSingles::setProgram(uint32_t preset)
 	focusOnPreset(preset);
 }
 
+void uiSingles::setBank(uint32_t bank)
+{
+	if (!m_bankSelect)
+		return;
+	m_bankSelect->setCurrent(static_cast<int32>(bank));
+	valueChanged(m_bankSelect);
+}
+
+void uiSingles::updateSearch()
+{
+	const std::string text = m_search ? m_search->getText() : std::string();
+	const velklib::Plugin& plugin = m_editor.getPlugin();
+	if (text.empty())
+	{
+		restoreDefaultIndexMap();
+		setPresetNames(plugin.getCurrentPresetIndex() / kPageSize * kPageSize);
+	}
+	else
+	{
+		m_indexMap.clear();
+		if (plugin.getPlayMode() == velklib::PlayMode::Multi)
+			plugin.searchMultis(m_indexMap, text, plugin.getPresetCount());
+		else
+			plugin.searchSingles(m_indexMap, text, plugin.getPresetCount());
+		setPresetNames(0);
+	}
+	const bool listsAll = text.empty();
+	if (m_bankSelect)
+	{
+		CColor color = m_bankSelect->getFontColor();
+		color.alpha = listsAll ? 255 : 0;
+		m_bankSelect->setFontColor(color);
+	}
+	for (Button* button : {&m_btBankImport, &m_btBankExport, &m_btBankReset, &m_btPageReset, &m_btSingleImport})
+		enableButton(*button, listsAll);
+}
+
 void uiSingles::onPlayModeChanged()
 {
 	initBankList();
-	restoreDefaultIndexMap();
-	setPresetNames(m_editor.getPlugin().getCurrentPresetIndex() / kPageSize * kPageSize);
+	if (m_search)
+		m_search->setText({});
+	updateSearch();
 }
 
 bool uiSingles::selectPosition(int64_t position)
@@ -162,18 +282,214 @@ CMouseEventResult uiSingles::viewOnMouseDown(CView* view, CPoint, CButtonState b
 	const auto entry = std::find(m_entries.begin(), m_entries.end(), view);
 	if (entry == m_entries.end())
 		return kMouseEventNotHandled;
-	const size_t position = m_pageStart + static_cast<size_t>(entry - m_entries.begin());
-	if (position < m_indexMap.size() && (buttons & kButtonMask) == kLButton)
-		setProgram(m_indexMap[position]);
+	const uint32_t position = m_pageStart + static_cast<uint32_t>(entry - m_entries.begin());
+	if (position >= listSize())
+		return kMouseEventHandled;
+	const uint32_t preset = m_indexMap[position];
+	const int32 pressedButtons = buttons & kButtonMask;
+	if (pressedButtons == kLButton)
+		setProgram(preset);
+	else if (pressedButtons == kRButton)
+		openPopup(preset, view);
 	return kMouseEventHandled;
 }
 
+velklib::PlayMode uiSingles::getCopyPasteBufferPlayMode() const
+{
+	return m_copyBuffer.size() == kSingleDumpSize ? velklib::PlayMode::Single : velklib::PlayMode::Multi;
+}
+
+void uiSingles::openPopup(uint32_t preset, CView* entry)
+{
+	const velklib::PlayMode mode = m_editor.getPlugin().getPlayMode();
+	m_popup = std::make_unique<uiPopup>(entry);
+	m_popup->addEntry("Copy", kTagCopy, true);
+	m_popup->addEntry("Paste", kTagPaste, !m_copyBuffer.empty() && getCopyPasteBufferPlayMode() == mode);
+	m_popup->addSeparator();
+	COptionMenu* sendMenu = makeSendMenu(mode);
+	m_popup->addEntry("Send to Velk Hardware", sendMenu, true);
+	sendMenu->forget();
+	m_popup->popup([this, preset](int32 tag) { onPopupChoice(tag, preset); });
+}
+
+void uiSingles::onPopupChoice(int32 tag, uint32_t preset)
+{
+	velklib::Plugin& plugin = m_editor.getPlugin();
+	if (tag == kTagCopy)
+		plugin.getPreset(m_copyBuffer, preset);
+	else if (tag == kTagPaste)
+	{
+		// One paste per copy.
+		if (getCopyPasteBufferPlayMode() == plugin.getPlayMode() && plugin.setPreset(m_copyBuffer, preset))
+			m_copyBuffer.clear();
+	}
+	else if (tag >= kTagSendFirst)
+		plugin.sendPreset(preset, static_cast<uint8_t>((tag - kTagSendFirst) & 255));
+}
+
+void uiSingles::showErrorMessage(const std::string& text) { m_editor.showMessageBoxOk(text); }
+
 void uiSingles::valueChanged(CControl* control)
 {
-	if (control != m_bankSelect)
+	if (control == m_search)
+	{
+		updateSearch();
 		return;
-	const auto& banks = velklib::PresetBanks::getStorageInfos(m_editor.getPlugin().getPlayMode());
-	const auto bank = static_cast<size_t>(m_bankSelect->getValue());
-	if (bank < banks.size())
+	}
+	if (control == m_bankSelect)
+	{
+		const auto& banks = velklib::PresetBanks::getStorageInfos(m_editor.getPlugin().getPlayMode());
+		const auto bank = static_cast<size_t>(m_bankSelect->getValue());
+		if (bank >= banks.size())
+			return;
+		if (m_search && !m_search->getText().empty())
+		{
+			m_search->setText({});
+			updateSearch();
+		}
 		setPresetNames(banks[bank].offset);
+		return;
+	}
+	if (pressed(control))
+		handleStepButton(control) || handleResetButton(control) || handleFileButton(control);
+}
+
+bool uiSingles::handleStepButton(CControl* control)
+{
+	const uint32_t current = getIndexMapIndex(m_editor.getPlugin().getCurrentPresetIndex());
+	const uint32_t bank = m_bankSelect ? static_cast<uint32_t>(m_bankSelect->getValue()) : 0;
+	if (control == m_btPageDec.button)
+	{
+		if (m_pageStart >= kPageSize)
+			setPresetNames(m_pageStart - kPageSize);
+	}
+	else if (control == m_btPageInc.button)
+	{
+		if (m_pageStart + kPageSize < listSize())
+			setPresetNames(m_pageStart + kPageSize);
+	}
+	else if (control == m_btBankDec.button)
+	{
+		if (bank > 0)
+			setBank(bank - 1);
+	}
+	else if (control == m_btBankInc.button)
+	{
+		if (bank + 1 < velklib::PresetBanks::getStorageInfos(m_editor.getPlugin().getPlayMode()).size())
+			setBank(bank + 1);
+	}
+	else if (control == m_btSingleDec.button)
+	{
+		if (current > 0)
+			setProgram(m_indexMap[current - 1]);
+	}
+	else if (control == m_btSingleInc.button)
+	{
+		if (current + 1 < listSize())
+			setProgram(m_indexMap[current + 1]);
+	}
+	else
+		return false;
+	return true;
+}
+
+void uiSingles::restoreFactoryPresets(uint32_t first, uint32_t end)
+{
+	velklib::Plugin& plugin = m_editor.getPlugin();
+	for (uint32_t preset = first; preset < std::min(end, plugin.getPresetCount()); ++preset)
+		plugin.restoreFactoryPreset(preset);
+}
+
+bool uiSingles::handleResetButton(CControl* control)
+{
+	velklib::Plugin& plugin = m_editor.getPlugin();
+	const velklib::PlayMode mode = plugin.getPlayMode();
+	if (control == m_btSingleReset.button)
+	{
+		const uint32_t preset = plugin.getCurrentPresetIndex();
+		const auto* bank = velklib::PresetBanks::getStorageInfoFromPresetIndex(preset, mode);
+		const std::string factory = (bank ? bank->longName : std::string()) + " - " +
+		                            velklib::PresetBanks::getPresetNumberAsName(preset, mode) + " " +
+		                            velklib::PresetBanks::getFactoryPresetName(preset, mode);
+		if (m_editor.showMessageBoxYesNo("Do you want to reset the selected preset to factory defaults? Factory "
+		                                 "Preset is:\n\n" +
+		                                 factory))
+			plugin.restoreFactoryPreset(preset);
+	}
+	else if (control == m_btPageReset.button)
+	{
+		if (m_editor.showMessageBoxYesNo("Do you want to reset the current page to factory defaults? This will "
+		                                 "discard all edits to all " +
+		                                 std::to_string(kPageSize) + " Singles on this page."))
+			restoreFactoryPresets(m_pageStart, m_pageStart + kPageSize);
+	}
+	else if (control == m_btBankReset.button)
+	{
+		const auto* bank = velklib::PresetBanks::getStorageInfoFromPresetIndex(m_pageStart, mode);
+		if (bank && m_editor.showMessageBoxYesNo("Do you want to reset the Bank " + bank->longName +
+		                                         " to factory defaults? This will discard all edits to all "
+		                                         "Singles for this Bank."))
+			restoreFactoryPresets(bank->offset, bank->offset + bank->count);
+	}
+	else
+		return false;
+	return true;
+}
+
+std::optional<std::string> uiSingles::chooseFile(bool save) const
+{
+	auto selector = SharedPointer<CNewFileSelector>::adopt(CNewFileSelector::create(
+	    m_editor.getFrame(), save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile));
+	selector->setTitle("Choose a sysex file");
+	selector->addFileExtension(kSysexFilter);
+	if (!save)
+		selector->addFileExtension(kMidiFilter);
+	if (!selector->runModal() || selector->getNumSelectedFiles() == 0)
+		return std::nullopt;
+	return std::string(selector->getSelectedFile(0));
+}
+
+// The file selector asked before overwriting the file it was given; the extension added
+// after it names another file, which must not be replaced unasked.
+std::optional<std::string> uiSingles::exportPath(const std::string& chosen)
+{
+	const std::string path = presetFiles::fixFileExtension(chosen);
+	if (path != chosen && access(path.c_str(), F_OK) == 0 &&
+	    !m_editor.showMessageBoxYesNo("The file " + path + " exists already. Do you want to replace it?"))
+		return std::nullopt;
+	return path;
+}
+
+bool uiSingles::handleFileButton(CControl* control)
+{
+	velklib::Plugin& plugin = m_editor.getPlugin();
+	// The preset and the page as they were when the button was pressed.
+	const uint32_t preset = plugin.getCurrentPresetIndex();
+	const uint32_t pageStart = m_pageStart;
+	std::string message;
+	if (control == m_btSingleExport.button || control == m_btBankExport.button)
+	{
+		const std::optional<std::string> chosen = chooseFile(true);
+		const std::optional<std::string> path = chosen ? exportPath(*chosen) : std::nullopt;
+		if (path)
+			message = control == m_btSingleExport.button ? presetFiles::exportPreset(plugin, preset, *path)
+			                                             : presetFiles::exportPage(plugin, pageStart, *path);
+	}
+	else if (control == m_btSingleImport.button)
+	{
+		if (const std::optional<std::string> path = chooseFile(false))
+			message = presetFiles::importPreset(plugin, preset, *path);
+	}
+	else if (control == m_btBankImport.button)
+	{
+		if (const std::optional<std::string> path = chooseFile(false))
+			message = presetFiles::importBank(plugin, pageStart, *path, [this](const std::string& question) {
+				return m_editor.showMessageBoxYesNo(question);
+			});
+	}
+	else
+		return false;
+	if (!message.empty())
+		showErrorMessage(message);
+	return true;
 }

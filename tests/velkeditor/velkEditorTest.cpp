@@ -3,17 +3,23 @@
 // page objects that are complete. Input comes as the frame gets it from the window.
 
 #include "VelkEditor.h"
+#include "presetFiles.h"
 #include "uiMultilevelOptionMenu.h"
+#include "uiSingles.h"
 #include "uiXml.h"
 
 #include "support/editorFrontEnd.h"
+#include "support/fakeZenity.h"
 #include "support/logCapture.h"
+#include "support/testFiles.h"
 
 #include "platform/vstgui/uidescription.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace VSTGUI;
 using velklib::EParam;
@@ -474,4 +480,245 @@ TEST_F(Editor, TheSourceMixPadCentresOnARightClickAndStaysInItsCircle)
 	frame->platformOnMouseUp(to, kLButton);
 	EXPECT_NEAR(lastEdit(velklib::Param_SourceMix12), 0.15f, 0.01f);
 	EXPECT_NEAR(lastEdit(velklib::Param_SourceMix34), 0.15f, 0.01f);
+}
+
+// The Play page's preset browser
+
+namespace
+{
+	class PresetBrowser : public Editor
+	{
+	protected:
+		CTextLabel* entryView(uint32_t k)
+		{
+			return view<CTextLabel>(std::string("single") + char('A' + k / 8) + char('0' + k % 8));
+		}
+
+		std::string entry(uint32_t k) { return entryView(k)->getText(); }
+
+		void search(const std::string& text)
+		{
+			auto* field = view<CTextEdit>("searchSingle");
+			frame->setFocusView(field);
+			for (char character : text)
+				key(character);
+			frame->setFocusView(nullptr);
+		}
+
+		int32 arrow(unsigned char virt)
+		{
+			VstKeyCode code;
+			code.virt = virt;
+			const int32 handled = editor->onKeyDown(code, frame);
+			editor->idle();
+			return handled;
+		}
+
+		void select(uint32_t preset)
+		{
+			plugin.setCurrentPresetIndex(preset);
+			editor->idle();
+		}
+
+		bool enabled(const std::string& button)
+		{
+			return view<CKickButton>(button)->getMouseEnabled() &&
+			       view<CTextLabel>(button + "Text")->getFontColor() != CColor{100, 100, 100, 255};
+		}
+
+		std::vector<uint8_t> presetDump(uint32_t preset)
+		{
+			std::vector<uint8_t> dump;
+			plugin.getPreset(dump, preset);
+			return dump;
+		}
+	};
+
+	std::string lowerCase(std::string text)
+	{
+		for (char& c : text)
+			c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+		return text;
+	}
+}
+
+TEST_F(PresetBrowser, ASearchListsOnlyItsHitsUntilItIsCleared)
+{
+	select(40);
+	std::vector<uint32_t> hits;
+	plugin.searchSingles(hits, "pia", 1000);
+	ASSERT_GT(hits.size(), 2u);
+	ASSERT_LT(hits.size(), 32u);
+	search("pia");
+	for (uint32_t k = 0; k < 32; ++k)
+		if (k < hits.size())
+			EXPECT_NE(lowerCase(entry(k)).find("pia"), std::string::npos) << k << ": " << entry(k);
+		else
+			EXPECT_EQ(entry(k), "") << k;
+	for (const char* button : {"btBankImport", "btBankExport", "btBankReset", "btPageReset", "btSingleImport"})
+		EXPECT_FALSE(enabled(button)) << button;
+	EXPECT_TRUE(enabled("btSingleExport"));
+	EXPECT_EQ(view<COptionMenu>("bankSelect")->getFontColor().alpha, 0);
+	const std::string first = entry(0);
+	press(view<CKickButton>("btPageInc"));
+	EXPECT_EQ(entry(0), first);
+
+	click(entryView(1));
+	EXPECT_EQ(plugin.getCurrentPresetIndex(), hits[1]);
+	click(entryView(static_cast<uint32_t>(hits.size()))); // an empty entry
+	EXPECT_EQ(plugin.getCurrentPresetIndex(), hits[1]);
+
+	// Cleared: the whole list, on the page of the current preset.
+	auto* field = view<CTextEdit>("searchSingle");
+	field->setText("");
+	field->valueChanged();
+	EXPECT_EQ(editor->getSingles()->getPageStart(), hits[1] / 32 * 32);
+	EXPECT_TRUE(enabled("btBankImport"));
+	EXPECT_EQ(view<COptionMenu>("bankSelect")->getFontColor().alpha, 255);
+}
+
+TEST_F(PresetBrowser, ArrowKeysMoveThroughColumnsAndWrapWithinThem)
+{
+	const struct Case
+	{
+		const char* search;
+		uint32_t from;
+		unsigned char key;
+		int32_t to; // list position, or -1: not handled
+	} cases[] = {
+	    {"", 0, VKEY_UP, 7},     {"", 8, VKEY_UP, 7},      {"", 15, VKEY_DOWN, 16},   {"", 9, VKEY_LEFT, 1},
+	    {"", 3, VKEY_LEFT, -1},  {"", 7, VKEY_LEFT, -1},   {"", 960, VKEY_RIGHT, -1}, {"", 967, VKEY_DOWN, 960},
+	    {"", 5, VKEY_RIGHT, 13}, {"", 5, VKEY_RETURN, -1}, {"drop", 2, VKEY_DOWN, 0}, {"drop", 0, VKEY_UP, 2},
+	};
+	for (const Case& c : cases)
+	{
+		std::vector<uint32_t> list(plugin.getPresetCount());
+		for (uint32_t i = 0; i < list.size(); ++i)
+			list[i] = i;
+		if (*c.search)
+		{
+			plugin.searchSingles(list, c.search, 1000);
+			ASSERT_EQ(list.size(), 3u) << c.search;
+		}
+		select(list[c.from]);
+		auto* field = view<CTextEdit>("searchSingle");
+		field->setText(c.search);
+		field->valueChanged();
+		const int32 handled = arrow(c.key);
+		EXPECT_EQ(handled, c.to < 0 ? -1 : 1) << c.search << " " << c.from;
+		EXPECT_EQ(plugin.getCurrentPresetIndex(), list[c.to < 0 ? c.from : static_cast<uint32_t>(c.to)])
+		    << c.search << " " << c.from;
+	}
+}
+
+TEST_F(PresetBrowser, StepButtonsWalkPresetsPagesAndBanks)
+{
+	const auto& banks = velklib::PresetBanks::getStorageInfos(velklib::PlayMode::Single);
+	auto* bankSelect = view<COptionMenu>("bankSelect");
+	press(view<CKickButton>("btPageDec"));
+	EXPECT_EQ(editor->getSingles()->getPageStart(), 0u);
+	press(view<CKickButton>("btPageInc"));
+	EXPECT_EQ(editor->getSingles()->getPageStart(), 32u);
+	EXPECT_EQ(entry(0).rfind(velklib::PresetBanks::getPresetNumberAsName(32, velklib::PlayMode::Single), 0), 0u);
+	press(view<CKickButton>("btBankInc"));
+	EXPECT_EQ(bankSelect->getCurrentIndex(), 1);
+	EXPECT_EQ(editor->getSingles()->getPageStart(), banks[1].offset);
+	press(view<CKickButton>("btBankDec"));
+	press(view<CKickButton>("btBankDec"));
+	EXPECT_EQ(bankSelect->getCurrentIndex(), 0);
+	press(view<CKickButton>("btSingleDec"));
+	EXPECT_EQ(plugin.getCurrentPresetIndex(), 0u);
+	press(view<CKickButton>("btSingleInc"));
+	EXPECT_EQ(plugin.getCurrentPresetIndex(), 1u);
+
+	// The last bank's page, and the bank shown follows a page in another bank.
+	for (size_t i = 0; i < banks.size(); ++i)
+		press(view<CKickButton>("btBankInc"));
+	EXPECT_EQ(bankSelect->getCurrentIndex(), static_cast<int32>(banks.size() - 1));
+	press(view<CKickButton>("btPageDec"));
+	EXPECT_EQ(bankSelect->getCurrentIndex(), static_cast<int32>(banks.size() - 2));
+}
+
+TEST_F(PresetBrowser, NamesShowEditsAndTheResetButtonFollowsThem)
+{
+	EXPECT_FALSE(enabled("btSingleReset"));
+	plugin.setCurrentSingleName("");
+	editor->idle();
+	EXPECT_EQ(entry(0), velklib::PresetBanks::getPresetNumberAsName(0, velklib::PlayMode::Single) + " ??????????*");
+	EXPECT_NE(entryView(0)->getFontColor(), entryView(1)->getFontColor());
+	EXPECT_TRUE(enabled("btSingleReset"));
+}
+
+TEST_F(PresetBrowser, CopyPastesOnceAndOnlyInItsPlayModeAndSendReachesTheUnit)
+{
+	uiSingles& singles = *editor->getSingles();
+	const std::vector<uint8_t> copied = presetDump(3);
+	ASSERT_NE(presetDump(5), copied);
+	singles.onPopupChoice(uiSingles::kTagCopy, 3);
+	EXPECT_EQ(singles.getCopyPasteBufferPlayMode(), velklib::PlayMode::Single);
+
+	plugin.setPlayMode(velklib::PlayMode::Multi);
+	editor->idle();
+	const std::vector<uint8_t> multi = presetDump(5);
+	singles.onPopupChoice(uiSingles::kTagPaste, 5);
+	EXPECT_EQ(presetDump(5), multi);
+
+	plugin.setPlayMode(velklib::PlayMode::Single);
+	editor->idle();
+	singles.onPopupChoice(uiSingles::kTagPaste, 5);
+	EXPECT_EQ(presetDump(5), copied);
+	EXPECT_EQ(singles.getCopyPasteBufferPlayMode(), velklib::PlayMode::Multi); // empty: nothing to paste
+	const std::vector<uint8_t> before = presetDump(6);
+	singles.onPopupChoice(uiSingles::kTagPaste, 6);
+	EXPECT_EQ(presetDump(6), before);
+
+	frontEnd.sysexSent = 0;
+	singles.onPopupChoice(uiSingles::kTagSendFirst + 9, 5);
+	EXPECT_EQ(frontEnd.sysexSent, 1);
+}
+
+// The file buttons through the file selector, with a stand-in zenity answering a path.
+TEST_F(PresetBrowser, TheBankButtonsExportThePageAndImportItBack)
+{
+	const std::string folder = testing::TempDir() + "preset-browser";
+	std::filesystem::create_directories(folder);
+	const std::string chosen = folder + "/bank";
+	std::filesystem::remove(chosen + ".syx");
+	press(view<CKickButton>("btPageInc"));
+	plugin.setCurrentPresetIndex(33);
+	plugin.setCurrentSingleName("Mine");
+	editor->idle();
+	const std::vector<uint8_t> mine = presetDump(33);
+	{
+		FakeZenity zenity("case \"$*\" in *--save*) echo '" + chosen + "';; *) exit 1;; esac");
+		press(view<CKickButton>("btBankExport"));
+	}
+	ASSERT_TRUE(std::filesystem::exists(chosen + ".syx"));
+	ASSERT_TRUE(plugin.restoreFactoryPreset(33));
+	ASSERT_NE(presetDump(33), mine);
+	{
+		FakeZenity zenity("echo '" + chosen + ".syx'");
+		press(view<CKickButton>("btBankImport"));
+	}
+	EXPECT_EQ(presetDump(33), mine);
+	std::filesystem::remove_all(folder);
+}
+
+// The selector asked about "bank", not about the "bank.syx" the export writes: that file is
+// replaced only on a Yes, and a question that cannot be shown counts as No.
+TEST_F(PresetBrowser, AnExportAsksBeforeReplacingTheFileItsExtensionNames)
+{
+	const std::string folder = testing::TempDir() + "preset-browser-replace";
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder + "/bank.syx") << "mine";
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	for (const char* name : {"/bank", "/other"})
+	{
+		FakeZenity zenity("echo '" + folder + name + "'");
+		press(view<CKickButton>("btSingleExport"));
+	}
+	unsetenv("SDL_VIDEODRIVER");
+	EXPECT_EQ(readWholeFile(folder + "/bank.syx"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+	EXPECT_EQ(readWholeFile(folder + "/other.syx").size(), 97u); // a new name asks nothing
+	std::filesystem::remove_all(folder);
 }

@@ -208,8 +208,10 @@ namespace
 	class Session
 	{
 	public:
-		Session(pluginhost::IHostedEditor& editor, HostWindow& window, UiRunLoop& loop)
-		    : m_editor(editor), m_window(window), m_loop(loop)
+		// `quietPlugin`: the plug-in when no audio thread plays it, for rendering on the UI thread.
+		Session(pluginhost::IHostedEditor& editor, HostWindow& window, UiRunLoop& loop,
+		        pluginhost::IHostedPlugin* quietPlugin)
+		    : m_editor(editor), m_window(window), m_loop(loop), m_quietPlugin(quietPlugin)
 		{}
 
 		// Serves the run loop and the idle calls for a while, reporting the plug-in's edits.
@@ -244,10 +246,12 @@ namespace
 	private:
 		void withModifiers(const std::vector<std::string>& words, bool press);
 		void click(int x, int y, int button);
+		bool render(const ScriptStep& step);
 
 		pluginhost::IHostedEditor& m_editor;
 		HostWindow& m_window;
 		UiRunLoop& m_loop;
+		pluginhost::IHostedPlugin* m_quietPlugin;
 	};
 
 	const char* modifierKey(const std::string& word)
@@ -267,6 +271,40 @@ namespace
 		m_window.movePointer(x, y);
 		m_window.pressButton(button);
 		m_window.releaseButton(button);
+	}
+
+	bool Session::render(const ScriptStep& step)
+	{
+		constexpr int kHeldBlocks = static_cast<int>(kSampleRate / 2 / kBlockSize);
+		if (!m_quietPlugin)
+		{
+			std::fprintf(stderr, "line %d: render needs --no-audio\n", step.line);
+			return false;
+		}
+		const auto channels = static_cast<size_t>(std::max(m_quietPlugin->outputCount(), 1));
+		std::vector<std::vector<float>> buffers(channels, std::vector<float>(kBlockSize));
+		std::vector<float*> outputs;
+		for (auto& buffer : buffers)
+			outputs.push_back(buffer.data());
+		std::ofstream out(step.text, std::ios::binary);
+		for (int block = 0; block < 2 * kHeldBlocks && out; ++block)
+		{
+			std::vector<pluginhost::MidiEvent> events;
+			if (block == 0)
+				events.push_back({0, 0x90, 60, 100, {}});
+			if (block == kHeldBlocks)
+				events.push_back({0, 0x80, 60, 0, {}});
+			m_quietPlugin->process(events, outputs.data(), kBlockSize);
+			out.write(reinterpret_cast<const char*>(buffers[0].data()),
+			          static_cast<std::streamsize>(kBlockSize * sizeof(float)));
+		}
+		if (!out)
+		{
+			std::fprintf(stderr, "line %d: cannot write %s\n", step.line, step.text.c_str());
+			return false;
+		}
+		std::printf("rendered %s\n", step.text.c_str());
+		return true;
 	}
 
 	bool Session::play(const ScriptStep& step)
@@ -361,6 +399,10 @@ namespace
 			std::printf("host %s\n", word.c_str());
 			break;
 		}
+		case ScriptStep::Kind::kRender:
+			if (!render(step))
+				return false;
+			break;
 		case ScriptStep::Kind::kScreenshot:
 		{
 			pump(kStepMilliseconds);
@@ -436,7 +478,7 @@ int main(int argc, char** argv)
 	{
 		std::unique_ptr<AudioThread> audio =
 		    options.audio ? std::make_unique<AudioThread>(*plugin, options.automate) : nullptr;
-		Session session(*editor, *window, loop);
+		Session session(*editor, *window, loop, audio ? nullptr : plugin.get());
 		session.pump(kSettleMilliseconds);
 		// What the open editor costs the UI thread from here on.
 		startCpu = threadMilliseconds();

@@ -16,6 +16,9 @@
 //   host open|close|idle|release (one call as a careless host makes it, whatever the
 //   editor's state: open while open, close while closed, idle while closed, and for VST3
 //   the view released while attached)
+//   render FILE (with --no-audio: one note, key 60 at velocity 100, held for half a second
+//   and released for another, rendered on the UI thread in blocks of 256 samples at 48 kHz;
+//   the first output is written to FILE as 32-bit floats)
 //
 // Points are pixels of the editor's window; key names are X keysym names ("Return",
 // "BackSpace", "a"), with ctrl, shift and alt as modifiers ("ctrl+a").
@@ -34,12 +37,13 @@ struct ScriptStep
 		kScreenshot,
 		kReopen,
 		kHost,
+		kRender,
 	};
 
 	Kind kind;
 	std::vector<int> numbers;
 	std::vector<std::string> words; // buttons and modifiers, or key names
-	std::string text;               // typed text, or the screenshot's file
+	std::string text;               // typed text, or the screenshot's or rendering's file
 	int line = 0;
 };
 
