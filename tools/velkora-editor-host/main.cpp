@@ -208,8 +208,9 @@ namespace
 	class Session
 	{
 	public:
-		Session(pluginhost::IHostedEditor& editor, HostWindow& window, UiRunLoop& loop)
-		    : m_editor(editor), m_window(window), m_loop(loop)
+		Session(pluginhost::IHostedPlugin& plugin, pluginhost::IHostedEditor& editor, HostWindow& window,
+		        UiRunLoop& loop)
+		    : m_plugin(plugin), m_editor(editor), m_window(window), m_loop(loop)
 		{}
 
 		// Serves the run loop and the idle calls for a while, reporting the plug-in's edits.
@@ -244,7 +245,9 @@ namespace
 	private:
 		void withModifiers(const std::vector<std::string>& words, bool press);
 		void click(int x, int y, int button);
+		bool saveState(const std::string& path);
 
+		pluginhost::IHostedPlugin& m_plugin;
 		pluginhost::IHostedEditor& m_editor;
 		HostWindow& m_window;
 		UiRunLoop& m_loop;
@@ -267,6 +270,20 @@ namespace
 		m_window.movePointer(x, y);
 		m_window.pressButton(button);
 		m_window.releaseButton(button);
+	}
+
+	bool Session::saveState(const std::string& path)
+	{
+		std::vector<uint8_t> state;
+		if (!m_plugin.saveState(state))
+			return false;
+		std::ofstream out(path, std::ios::binary | std::ios::trunc);
+		out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
+		out.close();
+		if (!out)
+			return false;
+		std::printf("state %s %zu bytes\n", path.c_str(), state.size());
+		return true;
 	}
 
 	bool Session::play(const ScriptStep& step)
@@ -361,6 +378,13 @@ namespace
 			std::printf("host %s\n", word.c_str());
 			break;
 		}
+		case ScriptStep::Kind::kState:
+			if (!saveState(step.text))
+			{
+				std::fprintf(stderr, "line %d: cannot save the plug-in's state to %s\n", step.line, step.text.c_str());
+				return false;
+			}
+			break;
 		case ScriptStep::Kind::kScreenshot:
 		{
 			pump(kStepMilliseconds);
@@ -436,7 +460,7 @@ int main(int argc, char** argv)
 	{
 		std::unique_ptr<AudioThread> audio =
 		    options.audio ? std::make_unique<AudioThread>(*plugin, options.automate) : nullptr;
-		Session session(*editor, *window, loop);
+		Session session(*plugin, *editor, *window, loop);
 		session.pump(kSettleMilliseconds);
 		// What the open editor costs the UI thread from here on.
 		startCpu = threadMilliseconds();

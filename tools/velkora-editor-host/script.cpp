@@ -28,9 +28,11 @@ namespace
 
 	bool parseStep(const std::string& verb, std::istringstream& rest, ScriptStep& step, std::string& why)
 	{
-		if (verb == "type" || verb == "screenshot")
+		if (verb == "type" || verb == "screenshot" || verb == "state")
 		{
-			step.kind = verb == "type" ? ScriptStep::Kind::kType : ScriptStep::Kind::kScreenshot;
+			step.kind = verb == "type"         ? ScriptStep::Kind::kType
+			            : verb == "screenshot" ? ScriptStep::Kind::kScreenshot
+			                                   : ScriptStep::Kind::kState;
 			std::getline(rest >> std::ws, step.text);
 			if (step.text.empty())
 				why = verb + " needs " + (verb == "type" ? "text" : "a file");
