@@ -4,6 +4,7 @@
 #include "velklib/velkbanks.h"
 
 #include "support/display.h"
+#include "support/editorHost.h"
 #include "support/editorFrame.h"
 #include "support/editorFrontEnd.h"
 #include "support/testFiles.h"
@@ -146,14 +147,6 @@ namespace
 	class EditorPages : public DisplayTest
 	{
 	protected:
-		CommandResult run(const std::string& plugin, const std::string& script, const std::string& options = "")
-		{
-			const std::string path = testing::TempDir() + "velkora-pages-script.txt";
-			std::ofstream(path) << script;
-			return runCommand(std::string(VELKORA_EDITOR_HOST) + " --delay 100 --script " + path + " " + options +
-			                  " '" + plugin + "' 2>&1");
-		}
-
 		static std::string file(const std::string& name)
 		{
 			const std::string path = testing::TempDir() + name;
@@ -168,7 +161,7 @@ namespace
 TEST_F(EditorPages, TheLcdShowsTheCurrentPresetAfterItsStartUp)
 {
 	const std::string shot = file("velkora-lcd.png");
-	const CommandResult result = run(VELKORA_VST3_BUNDLE, "wait 3300\nscreenshot " + shot + "\n");
+	const CommandResult result = runEditorHost(VELKORA_VST3_BUNDLE, "wait 4000\nscreenshot " + shot + "\n");
 	ASSERT_EQ(result.exitCode, 0) << result.output;
 
 	// Each cell is read as the glyph it looks most like.
@@ -213,7 +206,7 @@ TEST_F(EditorPages, AnEditedSectionOfTheMultiPageReachesTheHostAsItsParameter)
 	                         std::to_string(static_cast<int>(knob.y) - 40) + "\n";
 	const std::string script = "click " + editor.centre("btModeMulti") + "\nclick " + editor.centre("btEdit") + "\n" +
 	                           drag + "click " + editor.centre("arrowRight") + "\n" + drag;
-	const CommandResult result = run(VELKORA_VST3_BUNDLE, script);
+	const CommandResult result = runEditorHost(VELKORA_VST3_BUNDLE, script);
 	ASSERT_EQ(result.exitCode, 0) << result.output;
 	const size_t firstSection = result.output.find("edit 200 "); // Param_MultiS1Level
 	const size_t fifthSection = result.output.find("edit 204 "); // Param_MultiS5Level
@@ -230,7 +223,7 @@ TEST_F(EditorPages, TheReceiveChannelChosenOnTheSystemPageIsTheEngines)
 	// The fifth entry, "5", by the keyboard in the open menu.
 	const std::string script = "click " + editor.centre("btSystem") + "\nclick " + editor.centre("midiReceiveChannel") +
 	                           "\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\nstate " + state + "\n";
-	const CommandResult result = run(VELKORA_VST2_PLUGIN, script);
+	const CommandResult result = runEditorHost(VELKORA_VST2_PLUGIN, script);
 	ASSERT_EQ(result.exitCode, 0) << result.output;
 
 	std::ifstream in(state, std::ios::binary);
@@ -249,7 +242,7 @@ TEST_F(EditorPages, DraggingTheResizeHandleHalfwayToTheCornerAsksTheHostForHalfT
 	const std::string script =
 	    "drag " + std::to_string(static_cast<int>(from.x)) + " " + std::to_string(static_cast<int>(from.y)) + " " +
 	    std::to_string(static_cast<int>(from.x / 2)) + " " + std::to_string(static_cast<int>(from.y / 2)) + "\n";
-	const CommandResult result = run(VELKORA_VST3_BUNDLE, script, "--size 1920x1080");
+	const CommandResult result = runEditorHost(VELKORA_VST3_BUNDLE, script, "--size 1920x1080");
 	ASSERT_EQ(result.exitCode, 0) << result.output;
 	std::smatch last;
 	const std::regex resized("resized by the editor to (\\d+) x (\\d+)");

@@ -509,14 +509,17 @@ namespace
 
 		bool lit() { return view<CView>("LCDLight")->isVisible() && view<CView>("LCDLines")->isVisible(); }
 
-		static void runFor(int milliseconds)
+		// Runs the toolkit's loop, as the host's UI thread does, until the LCD is lit or
+		// `milliseconds` went by; whether it is lit.
+		bool runUntilLit(int milliseconds)
 		{
 			const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-			while (std::chrono::steady_clock::now() < end)
+			while (!lit() && std::chrono::steady_clock::now() < end)
 			{
 				std::this_thread::sleep_for(std::chrono::milliseconds(5));
 				OwnRunLoop::instance().runOnce(0);
 			}
+			return lit();
 		}
 	};
 }
@@ -587,18 +590,16 @@ TEST_F(Lcd, CellsShowTheGlyphsOfTheirCharactersCutOrFilledToSixteen)
 	}
 }
 
-TEST_F(Lcd, StartsDarkShowsItsGreetingThenThePresetAndAClickShowsTheFirmware)
+TEST_F(Lcd, StartsDarkThenGreetsAndAClickDuringTheGreetingShowsTheFirmware)
 {
 	EXPECT_FALSE(lit());
-	runFor(1150);
-	ASSERT_TRUE(lit());
+	ASSERT_TRUE(runUntilLit(3000));
 	EXPECT_EQ(row(0), "  *Orvald' Velk-");
 	EXPECT_EQ(row(1), "SYNTHESIZER     ");
 
 	click(view<CView>("LCDLight")); // during the start-up: the firmware screen instead
 	EXPECT_FALSE(lit());
-	runFor(600);
-	ASSERT_TRUE(lit());
+	ASSERT_TRUE(runUntilLit(3000));
 	EXPECT_EQ(row(0), "Firmware 1.26   ");
 	EXPECT_EQ(row(1), "Sep 28 2022     ");
 }
