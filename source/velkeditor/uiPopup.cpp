@@ -9,7 +9,7 @@ uiPopup::uiPopup(CView* view)
 	CViewContainer* parent = view->getParentView();
 	if (!parent)
 		return;
-	m_menu = new COptionMenu(view->getViewSize());
+	m_menu = new COptionMenu(view->getViewSize(), nullptr, 0);
 	m_menu->setTransparency(true);
 	parent->addView(m_menu);
 }
