@@ -9,7 +9,7 @@ uiPopup::uiPopup(CView* view)
 	CViewContainer* parent = view->getParentView();
 	if (!parent)
 		return;
-	m_menu = new COptionMenu(view->getViewSize());
+	m_menu = new COptionMenu(view->getViewSize(), nullptr, 0);
 	// Only its popup shows: neither background nor the chosen entry's title over the view.
 	m_menu->setTransparency(true);
 	m_menu->setFontColor(kTransparentCColor);

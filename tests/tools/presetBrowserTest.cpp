@@ -155,8 +155,8 @@ TEST_F(PresetBrowserInTheHost, ASearchShowsOnlyTheMatchingNames)
 	ASSERT_LT(hits.size(), 31u);
 	ASSERT_NE(hits[1], 1u); // the second entry plays another preset than without the search
 	const std::string shot = folder + "search.png";
-	const CommandResult result = run(std::string("click ") + kSearchField + "\ntype pia\nwait 200\nscreenshot " + shot +
-	                                 "\nclick " + entryPoint(1) + "\nrender " + folder + "hit.raw\n");
+	const CommandResult result = run(std::string("click ") + kSearchField + "\ntype pia\nwait 1000\nscreenshot " +
+	                                 shot + "\nclick " + entryPoint(1) + "\nrender " + folder + "hit.raw\n");
 	ASSERT_EQ(result.exitCode, 0) << result.output;
 	EXPECT_LT(largestDifference(readRendering(folder + "hit.raw"), engineRendering(hits[1])), 1e-5f);
 	const auto last = static_cast<int>(hits.size()) - 1;

@@ -1,4 +1,5 @@
 #include "support/display.h"
+#include "support/editorHost.h"
 #include "support/testFiles.h"
 
 #include <cairo.h>
@@ -63,10 +64,7 @@ namespace
 	protected:
 		CommandResult run(const std::string& plugin, const std::string& script, const std::string& options = "")
 		{
-			const std::string path = testing::TempDir() + "velkora-editor-script.txt";
-			std::ofstream(path) << script;
-			return runCommand(std::string(VELKORA_EDITOR_HOST) + " --delay 100 --script " + path + " " + options +
-			                  " '" + plugin + "' 2>&1");
+			return runEditorHost(plugin, script, options);
 		}
 
 		std::string screenshot(const std::string& name) { return testing::TempDir() + name; }

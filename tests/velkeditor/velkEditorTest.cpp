@@ -4,22 +4,33 @@
 
 #include "VelkEditor.h"
 #include "presetFiles.h"
+#include "uiDisplay.h"
+#include "uiEnvelope.h"
 #include "uiMultilevelOptionMenu.h"
 #include "uiSingles.h"
 #include "uiXml.h"
 
+#include "velklib/velkbanks.h"
+
+#include "support/editorFrame.h"
 #include "support/editorFrontEnd.h"
 #include "support/fakeZenity.h"
 #include "support/logCapture.h"
 #include "support/testFiles.h"
 
-#include "platform/vstgui/uidescription.h"
-
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 using namespace VSTGUI;
 using velklib::EParam;
@@ -48,12 +59,8 @@ namespace
 		void open(const CRect& size)
 		{
 			frontEnd.plugin = &plugin;
-			MemoryContentProvider provider(std::string_view(reinterpret_cast<const char*>(velkeditor::getData_uiXml()),
-			                                                velkeditor::getDataSize_uiXml()));
-			auto description = makeOwned<UIDescription>(&provider);
-			ASSERT_TRUE(description->parse());
-			frame = new CFrame(size, nullptr);
-			frame->addView(description->createView("Velkora"));
+			frame = makeEditorFrame(size);
+			ASSERT_NE(frame, nullptr);
 			editor = std::make_unique<VelkEditor>(plugin, nullptr, nullptr, &frontEnd, size,
 			                                      PlatformType::kDefaultNative, nullptr, frame);
 			plugin.setEditor(editor.get());
@@ -489,6 +496,25 @@ namespace
 	class PresetBrowser : public Editor
 	{
 	protected:
+		// No question of the page can be shown, also where the tests run under a display: a
+		// message box would wait for a person.
+		void SetUp() override
+		{
+			if (const char* display = std::getenv("DISPLAY"))
+				savedDisplay = display;
+			unsetenv("DISPLAY");
+			setenv("SDL_VIDEODRIVER", "dummy", 1);
+			Editor::SetUp();
+		}
+
+		void TearDown() override
+		{
+			Editor::TearDown();
+			unsetenv("SDL_VIDEODRIVER");
+			if (savedDisplay)
+				setenv("DISPLAY", savedDisplay->c_str(), 1);
+		}
+
 		CTextLabel* entryView(uint32_t k)
 		{
 			return view<CTextLabel>(std::string("single") + char('A' + k / 8) + char('0' + k % 8));
@@ -532,6 +558,8 @@ namespace
 			plugin.getPreset(dump, preset);
 			return dump;
 		}
+
+		std::optional<std::string> savedDisplay;
 	};
 
 	std::string lowerCase(std::string text)
@@ -711,14 +739,221 @@ TEST_F(PresetBrowser, AnExportAsksBeforeReplacingTheFileItsExtensionNames)
 	const std::string folder = testing::TempDir() + "preset-browser-replace";
 	std::filesystem::create_directories(folder);
 	std::ofstream(folder + "/bank.syx") << "mine";
-	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	for (const char* name : {"/bank", "/other"})
 	{
 		FakeZenity zenity("echo '" + folder + name + "'");
 		press(view<CKickButton>("btSingleExport"));
 	}
-	unsetenv("SDL_VIDEODRIVER");
 	EXPECT_EQ(readWholeFile(folder + "/bank.syx"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
 	EXPECT_EQ(readWholeFile(folder + "/other.syx").size(), 97u); // a new name asks nothing
 	std::filesystem::remove_all(folder);
+}
+
+// The multi page's single menus, the LCD, the envelope, the source-mix pad and the resize
+// handle.
+namespace
+{
+	class Lcd : public Editor
+	{
+	protected:
+		// What a row of the LCD shows, read back from the glyphs of its cells ('_' for a
+		// cell showing none).
+		std::string row(int line)
+		{
+			auto* glyphs = view<CViewContainer>("fontExport");
+			std::string text;
+			for (int column = 0; column < 16; ++column)
+			{
+				char name[8];
+				std::snprintf(name, sizeof(name), "char%d%02d", line, column);
+				const CBitmap* shown = view<CView>(name)->getBackground();
+				char character = '_';
+				for (uint32 i = glyphs->getNbViews(); i-- > 0;)
+					if (glyphs->getView(i)->getBackground() == shown)
+						character = lcdGlyphCharacters()[i];
+				text += character;
+			}
+			return text;
+		}
+
+		bool lit() { return view<CView>("LCDLight")->isVisible() && view<CView>("LCDLines")->isVisible(); }
+
+		// Runs the toolkit's loop, as the host's UI thread does, until the LCD is lit or
+		// `milliseconds` went by; whether it is lit.
+		bool runUntilLit(int milliseconds)
+		{
+			const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+			while (!lit() && std::chrono::steady_clock::now() < end)
+			{
+				std::this_thread::sleep_for(std::chrono::milliseconds(5));
+				OwnRunLoop::instance().runOnce(0);
+			}
+			return lit();
+		}
+	};
+}
+
+TEST_F(Editor, TheSingleMenuOfASectionListsTheSixtyFourSinglesOfTheMultisBank)
+{
+	plugin.setPlayMode(velklib::PlayMode::Multi);
+	editor->idle();
+	auto* menu = view<COptionMenu>("multiSectionSingle");
+	const unsigned base = velklib::PresetBanks::getSinglesOffsetForMulti(plugin.getCurrentMultiIndex());
+	open(menu, velklib::Param_MultiS1Single);
+	ASSERT_EQ(menu->getNbEntries(), 8);
+	for (int32 group = 0; group < 8; ++group)
+	{
+		ASSERT_NE(menu->getEntry(group)->getSubmenu(), nullptr) << group;
+		EXPECT_EQ(menu->getEntry(group)->getSubmenu()->getNbEntries(), 8) << group;
+	}
+	EXPECT_EQ(menu->getEntry(1)->getTitle(), velklib::PresetBanks::getSingleNumberAsName(base + 8) + "-" +
+	                                             velklib::PresetBanks::getSingleNumberAsName(base + 15));
+	COptionMenu* second = menu->getEntry(1)->getSubmenu();
+	velklib::SinglePreset single;
+	ASSERT_TRUE(plugin.getSingle(single, base + 10));
+	EXPECT_EQ(second->getEntry(2)->getTitle(),
+	          velklib::PresetBanks::getSingleNumberAsName(base + 10) + "  " + std::string(single.name));
+
+	menu->popupClosed(second, 2);
+	EXPECT_FLOAT_EQ(plain(velklib::Param_MultiS1Single, lastEdit(velklib::Param_MultiS1Single)), 10);
+	editor->idle(); // the menu shows the single chosen once the engine's change comes back
+	EXPECT_EQ(menu->getCurrent()->getTitle(), second->getEntry(2)->getTitle());
+}
+
+TEST_F(Editor, AnotherMultiRebuildsTheSingleMenusFromItsBank)
+{
+	const unsigned firstBase = velklib::PresetBanks::getSinglesOffsetForMulti(0);
+	uint32_t other = 1;
+	while (other < plugin.getMultiCount() && velklib::PresetBanks::getSinglesOffsetForMulti(other) == firstBase)
+		++other;
+	ASSERT_LT(other, plugin.getMultiCount());
+	const unsigned base = velklib::PresetBanks::getSinglesOffsetForMulti(other);
+
+	plugin.setPlayMode(velklib::PlayMode::Multi);
+	ASSERT_TRUE(plugin.setCurrentPresetIndex(other));
+	editor->idle();
+	for (size_t strip = 0; strip < 4; ++strip)
+	{
+		auto* menu = view<COptionMenu>("multiSectionSingle", strip);
+		open(menu, static_cast<EParam>(velklib::Param_MultiS1Single + strip));
+		EXPECT_EQ(menu->getEntry(0)->getTitle(), velklib::PresetBanks::getSingleNumberAsName(base) + "-" +
+		                                             velklib::PresetBanks::getSingleNumberAsName(base + 7))
+		    << strip;
+	}
+}
+
+TEST_F(Lcd, CellsShowTheGlyphsOfTheirCharactersCutOrFilledToSixteen)
+{
+	uiDisplay display(*editor); // on the editor's cells
+	struct Case
+	{
+		std::string text, shown;
+	};
+	for (const Case& c : {Case{"Piano", "Piano           "}, Case{"A long line of text", "A long line of t"},
+	                      Case{"M\xE4rz \xB4 \xF6", "M?rz \xB4 \xF6        "}, Case{"", "                "},
+	                      Case{"{50%} <a|b> ~*#@", "{50%} <a|b> ~*#@"}})
+	{
+		display.setText(c.text, c.text);
+		EXPECT_EQ(row(0), c.shown) << c.text;
+		EXPECT_EQ(row(1), c.shown) << c.text;
+	}
+}
+
+TEST_F(Lcd, StartsDarkThenGreetsAndAClickDuringTheGreetingShowsTheFirmware)
+{
+	EXPECT_FALSE(lit());
+	ASSERT_TRUE(runUntilLit(3000));
+	EXPECT_EQ(row(0), "  *Orvald' Velk-");
+	EXPECT_EQ(row(1), "SYNTHESIZER     ");
+
+	click(view<CView>("LCDLight")); // during the start-up: the firmware screen instead
+	EXPECT_FALSE(lit());
+	ASSERT_TRUE(runUntilLit(3000));
+	EXPECT_EQ(row(0), "Firmware 1.26   ");
+	EXPECT_EQ(row(1), "Sep 28 2022     ");
+}
+
+TEST_F(Editor, TheEnvelopeIsDrawnInFifthsOfItsWidth)
+{
+	// Pixels of a 100 x 40 envelope: filled (green) or not, at the points asked for.
+	auto filled = [this](std::array<float, 5> stages, std::vector<std::pair<int, int>> points) {
+		auto envelope = makeOwned<uiEnvelope>(*editor, CRect(0, 0, 100, 40), nullptr, 0, nullptr, CColor{});
+		envelope->setDelay(stages[0]);
+		envelope->setAttack(stages[1]);
+		envelope->setDecay(stages[2]);
+		envelope->setSustain(stages[3]);
+		envelope->setRelease(stages[4]);
+		cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 40);
+		cairo_t* cr = cairo_create(image);
+		{
+			CDrawContext context(cr);
+			envelope->draw(&context);
+		}
+		cairo_destroy(cr);
+		cairo_surface_flush(image);
+		std::string result;
+		for (const auto& [x, y] : points)
+		{
+			const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+			const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+			result += ((pixel >> 8) & 0xFF) > 0x20 ? '#' : '.';
+		}
+		cairo_surface_destroy(image);
+		return result;
+	};
+	// A rectangle one fifth wide at the left edge: full height up to x = 20, nothing after.
+	EXPECT_EQ(filled({0, 0, 0, 100, 0}, {{1, 1}, {18, 1}, {10, 38}, {22, 1}, {22, 38}, {60, 20}}), "###...");
+	// Sustain 0: the plateau lies on the bottom line, so nothing between decay and release.
+	EXPECT_EQ(filled({0, 100, 0, 0, 0}, {{19, 2}, {10, 30}, {30, 30}, {45, 30}}), "##..");
+	// Everything at 100: the shape ends at the right edge.
+	EXPECT_EQ(filled({100, 100, 100, 100, 100}, {{10, 38}, {30, 30}, {70, 2}, {90, 38}, {99, 38}}), ".####");
+}
+
+TEST_F(Editor, AnAutomatedSourceMixMovesTheHandleToTheEndOfItsTravel)
+{
+	auto* handle = view<CView>("throttle");
+	const CRect centred = handle->getViewSize();
+	plugin.setParameter(velklib::Param_SourceMix12, 0.5f);
+	plugin.setParameter(velklib::Param_SourceMix34, 1.0f);
+	editor->idle();
+	EXPECT_DOUBLE_EQ(handle->getViewSize().left, centred.left * 2);
+	EXPECT_DOUBLE_EQ(handle->getViewSize().top, centred.top);
+	EXPECT_TRUE(frontEnd.edits.empty()); // the pad follows, it sends nothing
+}
+
+TEST_F(Editor, DraggingTheResizeHandleScalesByThePointersDistanceFromTheCorner)
+{
+	struct Case
+	{
+		double zoom, fraction, expected;
+	};
+	for (const Case& c : {Case{0.8, 0.5, 0.4}, Case{0.5, 1.5, 0.75}, Case{0.4, 0.5, 0.25}})
+	{
+		editor->changeZoom(c.zoom);
+		auto* handle = view<CView>("resizeHandle");
+		CPoint from = handle->getViewSize().getCenter();
+		handle->localToFrame(from);
+		frame->platformOnMouseDown(from, kLButton);
+		frame->platformOnMouseMoved(CPoint(from.x * c.fraction, from.y * c.fraction), kLButton);
+		frame->platformOnMouseUp(CPoint(from.x * c.fraction, from.y * c.fraction), kLButton);
+		EXPECT_NEAR(editor->getZoom(), c.expected, 0.005) << c.zoom << " x " << c.fraction;
+	}
+}
+
+TEST(EditorVst2, TheSystemPageHasNoAudioOutputMenu)
+{
+	EditorFrontEnd frontEnd;
+	velklib::Plugin plugin{&frontEnd, velklib::PluginType::Vst2};
+	frontEnd.plugin = &plugin;
+	const CRect size(0, 0, 1024, 576);
+	CFrame* frame = makeEditorFrame(size);
+	ASSERT_NE(frame, nullptr);
+	{
+		VelkEditor editor(plugin, nullptr, nullptr, &frontEnd, size, PlatformType::kDefaultNative, nullptr, frame);
+		TViewsByName views;
+		ControlHelpers::getViewsByCustomViewName(views, frame);
+		ASSERT_FALSE(views["audio"].empty());
+		EXPECT_FALSE(views["audio"].front()->isVisible());
+	}
+	frame->forget();
 }

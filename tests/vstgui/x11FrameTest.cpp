@@ -3,6 +3,7 @@
 #include "support/uiFixture.h"
 
 #include "hostWindow.h"
+#include "uiPopup.h"
 #include "platform/vstgui/canimknob.h"
 #include "platform/vstgui/cframe.h"
 #include "platform/vstgui/ctextedit.h"
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace VSTGUI;
 
@@ -165,4 +168,47 @@ TEST_F(X11Frame, FramesOpenedOneAfterAnotherDrawWithoutXErrors)
 	}
 	pump();
 	EXPECT_FALSE(log.contains("X error")) << log.texts().front();
+}
+
+// The editor's context menu over a view, chosen from by the keyboard: the tag of the entry
+// chosen, in the menu or its submenu, reaches the callback once; an entry without a tag
+// and a menu closed without a choice call nothing; the menu leaves the view's parent
+// however it closed.
+TEST_F(X11Frame, AContextMenuGivesTheTagChosenAndGoesWhenItCloses)
+{
+	auto* anchor = new CView(CRect(0, 0, 100, 20));
+	frame->addView(anchor);
+	ASSERT_TRUE(open());
+	host->movePointer(150, 80); // in the window, out of the menu's way
+	host->pressButton(1);
+	host->releaseButton(1);
+	pump();
+	struct Case
+	{
+		std::vector<std::string> keys;
+		std::vector<int32> tags;
+	};
+	for (const Case& c : {Case{{"Down", "Return"}, {1}}, Case{{"Down", "Down", "Return", "Return"}, {7}},
+	                      Case{{"Up", "Return"}, {}}, Case{{"Escape"}, {}}})
+	{
+		std::vector<int32> tags;
+		uiPopup popup(anchor);
+		popup.addEntry("Copy", 1);
+		auto submenu = makeOwned<COptionMenu>();
+		submenu->addEntry(new CMenuItem("To the unit", CMenuItem::kNoFlags, 7));
+		popup.addEntry("Send", submenu);
+		popup.addEntry("Nothing", -1);
+		ASSERT_TRUE(popup.popup([&](int32 tag) { tags.push_back(tag); }));
+		EXPECT_EQ(frame->getNbViews(), 2u);
+		pump();
+		for (const std::string& key : c.keys)
+		{
+			ASSERT_TRUE(host->pressKey(key));
+			host->releaseKey(key);
+			pump();
+		}
+		pump();
+		EXPECT_EQ(tags, c.tags) << c.keys.size() << " keys, the last " << c.keys.back();
+		EXPECT_EQ(frame->getNbViews(), 1u);
+	}
 }

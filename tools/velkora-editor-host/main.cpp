@@ -208,10 +208,10 @@ namespace
 	class Session
 	{
 	public:
-		// `quietPlugin`: the plug-in when no audio thread plays it, for rendering on the UI thread.
-		Session(pluginhost::IHostedEditor& editor, HostWindow& window, UiRunLoop& loop,
-		        pluginhost::IHostedPlugin* quietPlugin)
-		    : m_editor(editor), m_window(window), m_loop(loop), m_quietPlugin(quietPlugin)
+		// `audioThreadPlays`: another thread plays the plug-in, so none may render on the UI thread.
+		Session(pluginhost::IHostedPlugin& plugin, pluginhost::IHostedEditor& editor, HostWindow& window,
+		        UiRunLoop& loop, bool audioThreadPlays)
+		    : m_plugin(plugin), m_editor(editor), m_window(window), m_loop(loop), m_audioThreadPlays(audioThreadPlays)
 		{}
 
 		// Serves the run loop and the idle calls for a while, reporting the plug-in's edits.
@@ -247,11 +247,13 @@ namespace
 		void withModifiers(const std::vector<std::string>& words, bool press);
 		void click(int x, int y, int button);
 		bool render(const ScriptStep& step);
+		bool saveState(const std::string& path);
 
+		pluginhost::IHostedPlugin& m_plugin;
 		pluginhost::IHostedEditor& m_editor;
 		HostWindow& m_window;
 		UiRunLoop& m_loop;
-		pluginhost::IHostedPlugin* m_quietPlugin;
+		bool m_audioThreadPlays;
 	};
 
 	const char* modifierKey(const std::string& word)
@@ -276,12 +278,12 @@ namespace
 	bool Session::render(const ScriptStep& step)
 	{
 		constexpr int kHeldBlocks = static_cast<int>(kSampleRate / 2 / kBlockSize);
-		if (!m_quietPlugin)
+		if (m_audioThreadPlays)
 		{
 			std::fprintf(stderr, "line %d: render needs --no-audio\n", step.line);
 			return false;
 		}
-		const auto channels = static_cast<size_t>(std::max(m_quietPlugin->outputCount(), 1));
+		const auto channels = static_cast<size_t>(std::max(m_plugin.outputCount(), 1));
 		std::vector<std::vector<float>> buffers(channels, std::vector<float>(kBlockSize));
 		std::vector<float*> outputs;
 		for (auto& buffer : buffers)
@@ -294,7 +296,7 @@ namespace
 				events.push_back({0, 0x90, 60, 100, {}});
 			if (block == kHeldBlocks)
 				events.push_back({0, 0x80, 60, 0, {}});
-			m_quietPlugin->process(events, outputs.data(), kBlockSize);
+			m_plugin.process(events, outputs.data(), kBlockSize);
 			out.write(reinterpret_cast<const char*>(buffers[0].data()),
 			          static_cast<std::streamsize>(kBlockSize * sizeof(float)));
 		}
@@ -304,6 +306,20 @@ namespace
 			return false;
 		}
 		std::printf("rendered %s\n", step.text.c_str());
+		return true;
+	}
+
+	bool Session::saveState(const std::string& path)
+	{
+		std::vector<uint8_t> state;
+		if (!m_plugin.saveState(state))
+			return false;
+		std::ofstream out(path, std::ios::binary | std::ios::trunc);
+		out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
+		out.close();
+		if (!out)
+			return false;
+		std::printf("state %s %zu bytes\n", path.c_str(), state.size());
 		return true;
 	}
 
@@ -403,6 +419,13 @@ namespace
 			if (!render(step))
 				return false;
 			break;
+		case ScriptStep::Kind::kState:
+			if (!saveState(step.text))
+			{
+				std::fprintf(stderr, "line %d: cannot save the plug-in's state to %s\n", step.line, step.text.c_str());
+				return false;
+			}
+			break;
 		case ScriptStep::Kind::kScreenshot:
 		{
 			pump(kStepMilliseconds);
@@ -478,7 +501,7 @@ int main(int argc, char** argv)
 	{
 		std::unique_ptr<AudioThread> audio =
 		    options.audio ? std::make_unique<AudioThread>(*plugin, options.automate) : nullptr;
-		Session session(*editor, *window, loop, audio ? nullptr : plugin.get());
+		Session session(*plugin, *editor, *window, loop, audio != nullptr);
 		session.pump(kSettleMilliseconds);
 		// What the open editor costs the UI thread from here on.
 		startCpu = threadMilliseconds();

@@ -28,11 +28,12 @@ namespace
 
 	bool parseStep(const std::string& verb, std::istringstream& rest, ScriptStep& step, std::string& why)
 	{
-		if (verb == "type" || verb == "screenshot" || verb == "render")
+		if (verb == "type" || verb == "screenshot" || verb == "render" || verb == "state")
 		{
 			step.kind = verb == "type"         ? ScriptStep::Kind::kType
 			            : verb == "screenshot" ? ScriptStep::Kind::kScreenshot
-			                                   : ScriptStep::Kind::kRender;
+			            : verb == "render"     ? ScriptStep::Kind::kRender
+			                                   : ScriptStep::Kind::kState;
 			std::getline(rest >> std::ws, step.text);
 			if (step.text.empty())
 				why = verb + " needs " + (verb == "type" ? "text" : "a file");

@@ -11,6 +11,8 @@
 //   drag X1 Y1 X2 Y2 [shift] [ctrl]   scroll X Y NOTCHES (positive: away from the user)
 //   key NAME[+NAME...]                type TEXT (the rest of the line)
 //   size WIDTH HEIGHT                 screenshot FILE
+//   state FILE (writes the plug-in's state as the host saves it: the VST3 component's
+//   stream or the VST 2.4 chunk)
 //   reopen (closes the editor and opens it again in the same window, as a host does when
 //   its window is closed and shown again)
 //   host open|close|idle|release (one call as a careless host makes it, whatever the
@@ -35,6 +37,7 @@ struct ScriptStep
 		kType,
 		kSize,
 		kScreenshot,
+		kState,
 		kReopen,
 		kHost,
 		kRender,
@@ -43,7 +46,7 @@ struct ScriptStep
 	Kind kind;
 	std::vector<int> numbers;
 	std::vector<std::string> words; // buttons and modifiers, or key names
-	std::string text;               // typed text, or the screenshot's or rendering's file
+	std::string text;               // typed text, or the screenshot's, rendering's or state's file
 	int line = 0;
 };
 
