@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -221,10 +222,24 @@ TEST_F(EditorPages, TheReceiveChannelChosenOnTheSystemPageIsTheEngines)
 	ASSERT_NE(editor.plugin().getConfig().midiReceiveChannel, 4);
 	const std::string state = file("velkora-system.state");
 	// The fifth entry, "5", by the keyboard in the open menu.
-	const std::string script = "click " + editor.centre("btSystem") + "\nclick " + editor.centre("midiReceiveChannel") +
-	                           "\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\nstate " + state + "\n";
+	const std::string shot = file("velkora-system.png");
+	// After the LCD's start-up, as a person would: its redraws are what left the popup's area black.
+	const std::string script = "wait 1500\nclick " + editor.centre("btSystem") + "\nclick " +
+	                           editor.centre("midiReceiveChannel") +
+	                           "\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\nstate " + state +
+	                           "\nwait 400\nscreenshot " + shot + "\n";
 	const CommandResult result = runEditorHost(VELKORA_VST2_PLUGIN, script);
 	ASSERT_EQ(result.exitCode, 0) << result.output;
+
+	// Where the menu's popup was, the page shows again while notes play: no pixel is left black.
+	cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+	ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << result.output;
+	CRect under = editor.rect("midiReceiveChannel");
+	under.offset(0, under.getHeight());
+	under.bottom = under.top + 150;
+	const std::vector<uint32_t> shown = pixels(image, under);
+	cairo_surface_destroy(image);
+	EXPECT_EQ(std::count(shown.begin(), shown.end(), 0u), 0);
 
 	std::ifstream in(state, std::ios::binary);
 	const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -43,6 +43,10 @@ namespace VSTGUI
 	      m_redrawTimer(makeOwned<CVSTGUITimer>(
 	          [this](CVSTGUITimer* timer) {
 		          m_frame.render();
+		          // Drawing waits on the server now and then; xcb queues the events that arrive
+		          // meanwhile, where the run loop's descriptor no longer announces them.
+		          if (m_watching)
+			          onEvent();
 		          if (!m_frame.hasInvalidRegion())
 			          timer->stop();
 	          },
