@@ -224,10 +224,11 @@ TEST_F(EditorPages, TheReceiveChannelChosenOnTheSystemPageIsTheEngines)
 	// The fifth entry, "5", by the keyboard in the open menu.
 	const std::string shot = file("velkora-system.png");
 	// After the LCD's start-up, as a person would: its redraws are what left the popup's area black.
-	const std::string script = "wait 1500\nclick " + editor.centre("btSystem") + "\nclick " +
+	// The keys wait for the menu's popup to open, as a person's would (a sanitizer build is slow).
+	const std::string script = "wait 1500\nclick " + editor.centre("btSystem") + "\nwait 500\nclick " +
 	                           editor.centre("midiReceiveChannel") +
-	                           "\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\nstate " + state +
-	                           "\nwait 400\nscreenshot " + shot + "\n";
+	                           "\nwait 1000\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Return\nstate " +
+	                           state + "\nwait 400\nscreenshot " + shot + "\n";
 	const CommandResult result = runEditorHost(VELKORA_VST2_PLUGIN, script);
 	ASSERT_EQ(result.exitCode, 0) << result.output;
 
