@@ -24,11 +24,27 @@ packages=(
 	dpf-plugins-vst zynaddsubfx-vst amsynth
 	# peak memory of a long render (benchmarks/long-render)
 	time
+	# the i386 build (cmake/i386-linux.cmake): the 32-bit compilers and the i386 development
+	# packages of the dependencies above. libresample1 cannot be installed for both
+	# architectures at once; the i386 build takes it from its package instead.
+	g++-multilib
+	libgtest-dev:i386 libgmock-dev:i386 libsdl2-dev:i386 libxcb1-dev:i386 libxcb-util-dev:i386
+	libxcb-cursor-dev:i386 libxcb-xtest0-dev:i386 libxkbcommon-x11-dev:i386 libcairo2-dev:i386
+	libfreetype-dev:i386 libfontconfig-dev:i386 libexpat1-dev:i386 zlib1g-dev:i386 libbenchmark-dev:i386
+	# i386 programs on a kernel that cannot run them itself (below)
+	qemu-user
 )
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
 	as_root=(sudo)
+fi
+
+update=false
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+	echo "install-deps: adding the i386 architecture"
+	"${as_root[@]}" dpkg --add-architecture i386
+	update=true
 fi
 
 missing=()
@@ -38,12 +54,28 @@ for package in "${packages[@]}"; do
 	fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ "$update" = false ]; then
 	echo "install-deps: all packages present"
-	exit 0
+else
+	echo "install-deps: installing ${missing[*]}"
+	export DEBIAN_FRONTEND=noninteractive
+	"${as_root[@]}" apt-get update -q
+	"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The i386 build runs its own programs: generators, tests, tools. A kernel built without
+# IA-32 emulation cannot start them; then qemu's user-mode emulator runs them, registered
+# with binfmt_misc for i386 executables and shared objects (until the machine restarts).
+if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+	echo "install-deps: running i386 programs through qemu-i386"
+	binfmt=/proc/sys/fs/binfmt_misc
+	if [ ! -e "$binfmt/register" ]; then
+		"${as_root[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
+	fi
+	if [ ! -e "$binfmt/qemu-i386" ]; then
+		magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+		mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+		echo ":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386:" | "${as_root[@]}" tee "$binfmt/register" >/dev/null
+	fi
+	/lib/ld-linux.so.2 --version >/dev/null
+fi

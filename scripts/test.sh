@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the source format, then builds and runs every test: the unit tests (release build), the editor's display
 # tests under a virtual X server (Xvfb), the VST3 and VST 2.4 plug-ins in the real Ardour host, the VST 2.4 editor in
-# MusE, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (the plug-ins' validation runs among
-# them; the measurements of the whole factory library, labelled "library", only in the release build), a bounded run
-# of every fuzz target, the two-thread stress test under ThreadSanitizer, and a build of the library from a parent
-# CMake project.
+# MusE, the unit and display tests of the i386 build and its agreement with the x86_64 build, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the plug-ins' validation runs among them; the measurements of the
+# whole factory library, labelled "library", only in the release build), a bounded run of every fuzz target, the
+# two-thread stress test under ThreadSanitizer, and a build of the library from a parent CMake project.
 # FUZZ_SECONDS sets the time per fuzz target (default 20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,6 +38,15 @@ tests/ardour/check.sh build/source/vst2/velkora_vst2.so build/tools/velkora-rend
 
 step "VST 2.4 editor in MusE: pages, a knob, the size kept in a saved song"
 tests/muse/check.sh build/source/vst2/velkora_vst2.so
+
+step "i386 build and unit tests"
+cmake -S . -B build-i386 -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain cmake/i386-linux.cmake
+cmake --build build-i386
+ctest --test-dir build-i386 --output-on-failure --label-exclude library
+display_tests build-i386
+
+step "the x86_64 and i386 builds side by side: data, files, renders, installed plug-ins, states"
+tests/i386/check.sh build build-i386
 
 step "sanitizer build (address, undefined) and unit tests"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -74,7 +74,18 @@ TEST(VelkoraValidate, AFaultyPlugInFailsOnlyTheChecksItBreaks)
 	EXPECT_TRUE(contains(run.output, "validate: 5 passed, 2 failed, 3 skipped")) << run.output;
 }
 
-TEST(ThirdPartyPlugIns, TheValidatorJudgesEachAsWhatItIs)
+// Debian's builds of these plug-ins are x86_64 libraries, which an i386 host cannot load.
+class ThirdPartyPlugIns : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (sizeof(void*) != 8)
+			GTEST_SKIP() << "Debian ships the third-party plug-ins for x86_64 only";
+	}
+};
+
+TEST_F(ThirdPartyPlugIns, TheValidatorJudgesEachAsWhatItIs)
 {
 	const struct
 	{
@@ -124,7 +135,7 @@ TEST(ThirdPartyPlugIns, TheValidatorJudgesEachAsWhatItIs)
 
 // ZynReverb throws std::bad_alloc from its own code under some parameter values: the check
 // it throws in fails with that reason, and every other check still runs.
-TEST(ThirdPartyPlugIns, APlugInThatThrowsFailsOnlyTheCheckItThrewIn)
+TEST_F(ThirdPartyPlugIns, APlugInThatThrowsFailsOnlyTheCheckItThrewIn)
 {
 	if (!installed("ZynReverb.so"))
 		FAIL() << "ZynReverb.so is missing: scripts/install-deps.sh installs zynaddsubfx-vst";
@@ -143,7 +154,7 @@ TEST(ThirdPartyPlugIns, APlugInThatThrowsFailsOnlyTheCheckItThrewIn)
 	}
 }
 
-TEST(ThirdPartyPlugIns, RenderPlaysAMonoInstrumentOnBothChannelsAndRefusesAnEffect)
+TEST_F(ThirdPartyPlugIns, RenderPlaysAMonoInstrumentOnBothChannelsAndRefusesAnEffect)
 {
 	if (!installed("Kars-vst.so") || !installed("MaFreeverb-vst.so"))
 		FAIL() << "the plug-ins of dpf-plugins-vst are missing: scripts/install-deps.sh installs them";

@@ -53,15 +53,26 @@ TEST(FileSelector, TheChosenPathComesBackAndACancelChoosesNothing)
 	}
 }
 
+// The missing program is reported by the spawn itself, or, as POSIX also allows, by a child
+// that exits with 127 (a shell's "command not found" stands in for that here).
 TEST(FileSelector, WithoutZenityTheUserIsToldWhatToInstall)
 {
-	FakeZenity zenity("exit 0");
-	setenv("PATH", "/nonexistent", 1);
 	// No message box system: the box cannot show, and the test does not wait for a person.
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
-	LogCapture log;
-	auto selector = sysexSelector(CNewFileSelector::kSelectFile);
-	EXPECT_FALSE(selector->runModal());
-	EXPECT_TRUE(log.contains("zenity is not installed"));
+	{
+		FakeZenity zenity("exit 0");
+		setenv("PATH", "/nonexistent", 1);
+		LogCapture log;
+		auto selector = sysexSelector(CNewFileSelector::kSelectFile);
+		EXPECT_FALSE(selector->runModal());
+		EXPECT_TRUE(log.contains("zenity is not installed"));
+	}
+	{
+		FakeZenity zenity("exit 127");
+		LogCapture log;
+		auto selector = sysexSelector(CNewFileSelector::kSelectFile);
+		EXPECT_FALSE(selector->runModal());
+		EXPECT_TRUE(log.contains("zenity is not installed"));
+	}
 	unsetenv("SDL_VIDEODRIVER");
 }

@@ -89,7 +89,9 @@ namespace VSTGUI
 		std::string output;
 		int exitStatus = -1;
 		const int error = runCapturingOutput(getCommand(), output, exitStatus);
-		if (error == ENOENT)
+		// POSIX lets a spawn that cannot find the program succeed and the child exit with 127
+		// instead (as under an emulator that runs vfork as fork).
+		if (error == ENOENT || (error == 0 && exitStatus == 127 && output.empty()))
 		{
 			LOG("zenity is not installed");
 			showMessageBox("File selection", kMissingProgram, {{0, "OK", true, true}});
