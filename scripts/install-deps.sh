@@ -31,6 +31,10 @@ packages=(
 	libgtest-dev:i386 libgmock-dev:i386 libsdl2-dev:i386 libxcb1-dev:i386 libxcb-util-dev:i386
 	libxcb-cursor-dev:i386 libxcb-xtest0-dev:i386 libxkbcommon-x11-dev:i386 libcairo2-dev:i386
 	libfreetype-dev:i386 libfontconfig-dev:i386 libexpat1-dev:i386 zlib1g-dev:i386 libbenchmark-dev:i386
+	# the i386 libraries of Debian's i386 Ardour, which tests/ardour/fetch-i386-ardour.sh unpacks
+	libarchive13:i386 libcurl3-gnutls:i386 libfftw3-single3:i386 libfluidsynth3:i386 libglibmm-2.4-1v5:i386
+	liblilv-0-0:i386 liblo7:i386 liblrdf0:i386 libltc11:i386 libreadline8:i386 librubberband2:i386
+	libsigc++-2.0-0v5:i386 libsuil-0-0:i386 libtag1v5:i386 libvamp-hostsdk3v5:i386
 	# i386 programs on a kernel that cannot run them itself (below)
 	qemu-user
 )

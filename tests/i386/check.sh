@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The x86_64 and the i386 builds side by side: the data each generates, the files their tools
 # write, their renders through the engine, and both plug-ins installed from the two builds
-# (one VST3 bundle with both modules, two VST 2.4 libraries), where each architecture's state
-# is restored by the other.
+# (one VST3 bundle with both modules, two VST 2.4 libraries): each architecture's state is
+# restored by the other, and the installed plug-ins play in Debian's i386 Ardour.
 # usage: tests/i386/check.sh X86_64_BUILD I386_BUILD
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -96,6 +96,16 @@ state_exchange() {
 		same_audio "$work/b64.wav" "$work/b32.wav" && same_audio "$work/a64.wav" "$work/b32.wav"
 }
 
+# PLUGIN: Ardour's x86_64 scanner indexes it.
+ardour_x86_64_scan() { XDG_CACHE_HOME="$work/cache" "$root/tests/ardour/scan.sh" "$1" >/dev/null; }
+
+# PLUGIN: Debian's i386 Ardour scans it and plays it as the i386 engine does (tests/ardour).
+ardour_i386() {
+	local lib
+	lib="$("$root/tests/ardour/fetch-i386-ardour.sh" "$x32/ardour")" &&
+		ARDOUR_LIB="$lib" "$root/tests/ardour/check.sh" "$1" "$x32/tools/velkora-render/velkora-render"
+}
+
 python3 "$root/tests/ardour/make_test_midi.py" "$work/song.mid" >/dev/null
 
 check "the generated wave ROM and factory banks are the same bytes" generated_data
@@ -109,6 +119,10 @@ check "VST3 state saved by each build and restored by the other" \
 	state_exchange "$work/vst3/Velkora.vst3" "$work/vst3/Velkora.vst3"
 check "VST 2.4 state saved by each build and restored by the other" \
 	state_exchange "$work/vst/velkora_vst2.so" "$work/vst/velkora-i386/velkora_vst2.so"
+check "the installed bundle's x86_64 module in Ardour's scanner" ardour_x86_64_scan "$work/vst3/Velkora.vst3"
+check "the installed bundle's i386 module in Debian's i386 Ardour" ardour_i386 "$work/vst3/Velkora.vst3"
+check "the installed i386 VST 2.4 plug-in in Debian's i386 Ardour" \
+	ardour_i386 "$work/vst/velkora-i386/velkora_vst2.so"
 
 if [ "$failures" -ne 0 ]; then
 	echo "$failures check(s) failed"
