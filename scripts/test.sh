@@ -42,7 +42,10 @@ tests/muse/check.sh build/source/vst2/velkora_vst2.so
 step "i386 build and unit tests"
 cmake -S . -B build-i386 -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain cmake/i386-linux.cmake
 cmake --build build-i386
-ctest --test-dir build-i386 --output-on-failure --label-exclude library
+# Where i386 programs run under qemu-i386 (scripts/install-deps.sh), each test pays the emulator's
+# start: two run at a time. The factory library's measurements, renders of the whole library
+# by the engine the comparison below shows to play alike, run in the x86_64 build only.
+ctest --test-dir build-i386 --output-on-failure --label-exclude library --parallel 2
 display_tests build-i386
 
 step "the x86_64 and i386 builds side by side: data, files, renders, installed plug-ins, states"
