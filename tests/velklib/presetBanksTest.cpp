@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,7 +144,7 @@ TEST(PresetBanksStatic, SinglesOffsetForMulti)
 	EXPECT_EQ(PresetBanks::getSinglesOffsetForMulti(40), 64u);
 	EXPECT_EQ(PresetBanks::getSinglesOffsetForMulti(383), 704u);
 	EXPECT_EQ(PresetBanks::getSinglesOffsetForMulti(384), 0u);
-	EXPECT_EQ(PresetBanks::getSinglesOffsetForMulti(size_t(1) << 40), 0u);
+	EXPECT_EQ(PresetBanks::getSinglesOffsetForMulti(std::numeric_limits<size_t>::max()), 0u);
 }
 
 TEST(PresetBanksStatic, FactoryListsAreBuiltOnceAcrossThreads)

@@ -56,7 +56,7 @@ namespace vst3
 		};
 
 		// Registered with the host for one descriptor.
-		class WatchHandler : public Linux::IEventHandler
+		class WatchHandler final : public Linux::IEventHandler
 		{
 		public:
 			WatchHandler(int fd, std::function<void()> callback) : fd(fd), callback(std::move(callback)) {}

@@ -21,6 +21,7 @@ namespace VSTGUI
 	public:
 		explicit CFontDesc(std::string name = "", CCoord size = 0, int32 style = kNormalFace);
 		CFontDesc(const CFontDesc& font) = default;
+		CFontDesc& operator=(const CFontDesc& font) = default;
 
 		const std::string& getName() const { return m_name; }
 		CCoord getSize() const { return m_size; }
