@@ -6,17 +6,18 @@
 #   VST_DIR/velkora_vst2.so           the x86_64 VST 2.4 plug-in
 #   VST_DIR/velkora-i386/             the i386 VST 2.4 plug-in with its libresample
 # usage: scripts/install-plugins.sh [VST3_DIR [VST_DIR]]   (default ~/.vst3 and ~/.vst)
+# X86_64_BUILD and I386_BUILD name other build folders.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 vst3_dir="${1:-$HOME/.vst3}"
 vst_dir="${2:-$HOME/.vst}"
-x86_64_build="$root/build"
-i386_build="$root/build-i386"
+x86_64_build="${X86_64_BUILD:-$root/build}"
+i386_build="${I386_BUILD:-$root/build-i386}"
 
 built() { [ -f "$1/source/vst2/velkora_vst2.so" ] && [ -d "$1/source/vst3/Velkora.vst3" ]; }
 
 if ! built "$x86_64_build" && ! built "$i386_build"; then
-	echo "install-plugins: neither build/ nor build-i386/ holds the plug-ins: build first (README)" >&2
+	echo "install-plugins: neither $x86_64_build nor $i386_build holds the plug-ins: build first (README)" >&2
 	exit 1
 fi
 

@@ -42,8 +42,8 @@ generated_data() {
 	done
 }
 
-# The editor's artwork is drawn by each architecture's cairo, whose i386 build computes with the
-# x87 unit: the edges of a few shapes may fall on other pixels. Everything else is the same.
+# The editor's artwork is drawn by each architecture's cairo (Debian's i386 libraries do not
+# assume SSE2): the edges of a few shapes may fall on other pixels. Everything else is the same.
 ui_description() {
 	python3 - "$x64/source/velkeditor/uiXml.xml" "$x32/source/velkeditor/uiXml.xml" <<'PY'
 import re, sys
@@ -53,14 +53,16 @@ PY
 }
 
 tool_files() {
-	local build
-	for build in "$x64" "$x32"; do
-		mkdir -p "$work/$(basename "$build")"
-		"$build/tools/velkora-syx/velkora-syx" factory "$work/$(basename "$build")/banks" >/dev/null
-		"$build/tools/velkora-wave/velkora-wave" --keys 36,84 7 "$work/$(basename "$build")/7.wav"
-		"$build/tools/velkora-wave/velkora-wave" 230 "$work/$(basename "$build")/230.wav"
+	local build name
+	for name in x86_64 i386; do
+		build="$x64"
+		[ "$name" = i386 ] && build="$x32"
+		mkdir -p "$work/$name"
+		"$build/tools/velkora-syx/velkora-syx" factory "$work/$name/banks" >/dev/null
+		"$build/tools/velkora-wave/velkora-wave" --keys 36,84 7 "$work/$name/7.wav"
+		"$build/tools/velkora-wave/velkora-wave" 230 "$work/$name/230.wav"
 	done
-	diff -r "$work/$(basename "$x64")" "$work/$(basename "$x32")"
+	diff -r "$work/x86_64" "$work/i386"
 }
 
 engine_render() {
@@ -72,7 +74,7 @@ engine_render() {
 elf_class() { od -An -tu1 -j4 -N1 "$1" | tr -d ' '; }
 
 installed_layout() {
-	"$root/scripts/install-plugins.sh" "$work/vst3" "$work/vst" >/dev/null
+	X86_64_BUILD="$x64" I386_BUILD="$x32" "$root/scripts/install-plugins.sh" "$work/vst3" "$work/vst" >/dev/null
 	local contents="$work/vst3/Velkora.vst3/Contents" library
 	for library in "$contents/x86_64-linux/Velkora.so" "$work/vst/velkora_vst2.so"; do
 		[ "$(elf_class "$library")" = 2 ] || return 1
@@ -83,9 +85,9 @@ installed_layout() {
 	done
 }
 
-# PLUGIN64 PLUGIN32: the song's preset with a parameter changed plays through each build, which saves its
-# state after; the two states are the same bytes and sound the same; then each build restores
-# the other's state and plays again.
+# PLUGIN64 PLUGIN32: the song's preset with a parameter changed plays through each build, which
+# saves its state after; the two states are the same bytes and sound the same; then each build
+# restores the other's state and plays again.
 state_exchange() {
 	local p64="$1" p32="$2" song="$work/song.mid"
 	render_with "$x64" --set 20=0.3 --plugin "$p64" --save-state "$work/state64" "$song" "$work/a64.wav" &&
