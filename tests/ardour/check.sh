@@ -9,12 +9,13 @@
 #      at the session's rate): the same loudness within 1 dB, and loudness envelopes
 #      (50 ms windows) that correlate above 0.95 (Ardour places each note to within a
 #      few samples, on its own tick grid, and clips at full scale).
-# Ardour's headless tools occasionally crash or hang in their own export; render.sh
-# retries crashes, and a render that still fails is tried as a whole, up to four times.
+# Ardour's headless tools occasionally crash, hang or export wrong audio (a race in their
+# own export); render.sh retries crashes and exports until two exports agree, and a render
+# that still fails is tried as a whole, up to four times.
 # Exit status: 0 ok, 1 a check failed, 2 usage.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-[ $# -eq 2 ] || { sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2; }
+[ $# -eq 2 ] || { sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2; }
 plugin=$(realpath -e -- "$1") || exit 2
 render_tool=$(realpath -e -- "$2") || exit 2
 rate=48000
