@@ -16,11 +16,14 @@ namespace pluginhost::vst3objects
 	using namespace vst3;
 
 	// Host objects that live as long as the hosted plug-in uses them: the harness owns
-	// them, so reference counts do not.
+	// them, so reference counts do not. The interfaces have no virtual destructor; this one
+	// (after the interface's functions in the table) lets tests derive their own kinds.
 	template <typename Interface>
 	class HostOwned : public Interface
 	{
 	public:
+		virtual ~HostOwned() = default;
+
 		tresult queryInterface(const TUID iid, void** obj) override
 		{
 			if (answerInterface<FUnknown>(iid, obj, this) || answerInterface<Interface>(iid, obj, this))
