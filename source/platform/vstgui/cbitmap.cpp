@@ -126,14 +126,23 @@ namespace VSTGUI
 		return std::max(1, static_cast<int>(std::lround(frameHeight * scale)));
 	}
 
-	cairo_surface_t* CBitmap::getScaledSurface(double scale, CCoord frameHeight, cairo_filter_t filter) const
+	cairo_surface_t* CBitmap::getScaledSurface(double scale, CCoord frameHeight, cairo_filter_t filter, int firstFrame,
+	                                           int lastFrame) const
 	{
 		if (frameHeight <= 0 || frameHeight > getHeight())
 			frameHeight = getHeight();
 		if (scale == 1 && frameHeight == std::round(frameHeight))
 			return getSurface();
-		cairo_surface_t* image = getSurface();
+		getSurface();
 		std::lock_guard lock(m_mutex);
+		Scaled& scaled = findScaled(scale, frameHeight, filter);
+		scaleFrames(scaled, firstFrame, lastFrame);
+		return scaled.surface;
+	}
+
+	// The scale asked for, made the latest; a new one starts with no frame scaled.
+	CBitmap::Scaled& CBitmap::findScaled(double scale, CCoord frameHeight, cairo_filter_t filter) const
+	{
 		for (size_t i = 0; i < m_scaled.size(); ++i)
 		{
 			const Scaled& entry = m_scaled[i];
@@ -141,7 +150,7 @@ namespace VSTGUI
 			{
 				std::rotate(m_scaled.begin(), m_scaled.begin() + static_cast<ptrdiff_t>(i),
 				            m_scaled.begin() + static_cast<ptrdiff_t>(i) + 1);
-				return m_scaled.front().surface;
+				return m_scaled.front();
 			}
 		}
 		if (m_scaled.size() == kScaledKept)
@@ -149,36 +158,41 @@ namespace VSTGUI
 			cairo_surface_destroy(m_scaled.back().surface);
 			m_scaled.pop_back();
 		}
-		m_scaled.insert(m_scaled.begin(), {scale, frameHeight, filter, makeScaled(image, scale, frameHeight, filter)});
-		return m_scaled.front().surface;
-	}
-
-	cairo_surface_t* CBitmap::makeScaled(cairo_surface_t* image, double scale, CCoord frameHeight,
-	                                     cairo_filter_t filter) const
-	{
 		const int frames = std::max(1, static_cast<int>(std::lround(getHeight() / frameHeight)));
 		const int width = std::max(1, static_cast<int>(std::lround(getWidth() * scale)));
-		const int height = scaledFrameHeight(scale, frameHeight);
-		cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height * frames);
-		cairo_t* cr = cairo_create(scaled);
+		cairo_surface_t* surface =
+		    cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, scaledFrameHeight(scale, frameHeight) * frames);
+		m_scaled.insert(m_scaled.begin(),
+		                {scale, frameHeight, filter, surface, std::vector<bool>(static_cast<size_t>(frames))});
+		return m_scaled.front();
+	}
+
+	void CBitmap::scaleFrames(Scaled& scaled, int firstFrame, int lastFrame) const
+	{
+		const int frames = static_cast<int>(scaled.framesScaled.size());
+		const double width = cairo_image_surface_get_width(scaled.surface);
+		const int height = scaledFrameHeight(scaled.scale, scaled.frameHeight);
+		cairo_t* cr = cairo_create(scaled.surface);
 		cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-		for (int frame = 0; frame < frames; ++frame)
+		for (int frame = std::max(0, firstFrame); frame <= std::min(lastFrame, frames - 1); ++frame)
 		{
-			cairo_surface_t* source =
-			    cairo_surface_create_for_rectangle(image, 0, frame * frameHeight, getWidth(), frameHeight);
+			if (scaled.framesScaled[static_cast<size_t>(frame)])
+				continue;
+			cairo_surface_t* source = cairo_surface_create_for_rectangle(m_image, 0, frame * scaled.frameHeight,
+			                                                             getWidth(), scaled.frameHeight);
 			cairo_save(cr);
 			cairo_rectangle(cr, 0, frame * height, width, height);
 			cairo_clip(cr);
 			cairo_translate(cr, 0, frame * height);
-			cairo_scale(cr, width / getWidth(), height / frameHeight);
+			cairo_scale(cr, width / getWidth(), height / scaled.frameHeight);
 			cairo_set_source_surface(cr, source, 0, 0);
 			cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-			cairo_pattern_set_filter(cairo_get_source(cr), filter);
+			cairo_pattern_set_filter(cairo_get_source(cr), scaled.filter);
 			cairo_paint(cr);
 			cairo_restore(cr);
 			cairo_surface_destroy(source);
+			scaled.framesScaled[static_cast<size_t>(frame)] = true;
 		}
 		cairo_destroy(cr);
-		return scaled;
 	}
 }

@@ -32,9 +32,11 @@ namespace VSTGUI
 
 		// The image for drawing `scale` times its size: each frame of `frameHeight` rows (0:
 		// one frame) scaled on its own to whole pixels, so that a filmstrip's frames do not
-		// bleed into each other. Scaling happens once with `filter`; the latest three
-		// scales are kept. The surface lives as long as the bitmap.
-		cairo_surface_t* getScaledSurface(double scale, CCoord frameHeight, cairo_filter_t filter) const;
+		// bleed into each other. Frames `firstFrame` to `lastFrame` are ready to draw; the
+		// others stay transparent until asked for, as a knob shows one frame of dozens.
+		// Each frame is scaled once with `filter`; the latest three scales are kept.
+		cairo_surface_t* getScaledSurface(double scale, CCoord frameHeight, cairo_filter_t filter, int firstFrame,
+		                                  int lastFrame) const;
 		// The height of one scaled frame, in pixels.
 		static int scaledFrameHeight(double scale, CCoord frameHeight);
 
@@ -45,11 +47,12 @@ namespace VSTGUI
 			CCoord frameHeight;
 			cairo_filter_t filter;
 			cairo_surface_t* surface;
+			std::vector<bool> framesScaled;
 		};
 
 		CBitmap(std::vector<uint8_t> png, int width, int height);
-		cairo_surface_t* makeScaled(cairo_surface_t* image, double scale, CCoord frameHeight,
-		                            cairo_filter_t filter) const;
+		Scaled& findScaled(double scale, CCoord frameHeight, cairo_filter_t filter) const;
+		void scaleFrames(Scaled& scaled, int firstFrame, int lastFrame) const;
 
 		int m_width;
 		int m_height;

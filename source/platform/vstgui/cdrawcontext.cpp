@@ -1,5 +1,6 @@
 #include "cdrawcontext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VSTGUI
@@ -179,8 +180,13 @@ namespace VSTGUI
 		// Scaled once, then copied pixel for pixel: the frame's transform is a uniform scale.
 		const double scale = m_state.transform.scaleX;
 		const CCoord strip = frameHeight > 0 && frameHeight <= bitmap->getHeight() ? frameHeight : bitmap->getHeight();
-		cairo_surface_t* surface = bitmap->getScaledSurface(scale, strip, filterFor(m_state.quality));
 		const double frame = std::floor(offset.y / strip);
+		const auto frameShown = [&](double index) {
+			return static_cast<int>(std::clamp(index, 0.0, std::round(bitmap->getHeight() / strip)));
+		};
+		cairo_surface_t* surface =
+		    bitmap->getScaledSurface(scale, strip, filterFor(m_state.quality), frameShown(frame),
+		                             frameShown(std::ceil((offset.y + dest.getHeight()) / strip) - 1));
 		const double originX = device.left - std::round(offset.x * scale);
 		const double originY = device.top - frame * CBitmap::scaledFrameHeight(scale, strip) -
 		                       std::round((offset.y - frame * strip) * scale);
