@@ -52,17 +52,16 @@ sys.exit(0 if texts[0] == texts[1] else 1)
 PY
 }
 
+# BUILD OUT: what the build's tools write, into the folder OUT.
+tool_files_of() {
+	mkdir -p "$2"
+	"$1/tools/velkora-syx/velkora-syx" factory "$2/banks" >/dev/null
+	"$1/tools/velkora-wave/velkora-wave" --keys 36,84 7 "$2/7.wav"
+	"$1/tools/velkora-wave/velkora-wave" 230 "$2/230.wav"
+}
+
 tool_files() {
-	local build name
-	for name in x86_64 i386; do
-		build="$x64"
-		[ "$name" = i386 ] && build="$x32"
-		mkdir -p "$work/$name"
-		"$build/tools/velkora-syx/velkora-syx" factory "$work/$name/banks" >/dev/null
-		"$build/tools/velkora-wave/velkora-wave" --keys 36,84 7 "$work/$name/7.wav"
-		"$build/tools/velkora-wave/velkora-wave" 230 "$work/$name/230.wav"
-	done
-	diff -r "$work/x86_64" "$work/i386"
+	tool_files_of "$x64" "$work/x86_64" && tool_files_of "$x32" "$work/i386" && diff -r "$work/x86_64" "$work/i386"
 }
 
 engine_render() {

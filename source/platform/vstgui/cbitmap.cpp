@@ -133,7 +133,7 @@ namespace VSTGUI
 			frameHeight = getHeight();
 		if (scale == 1 && frameHeight == std::round(frameHeight))
 			return getSurface();
-		getSurface();
+		getSurface(); // decodes the image, under the lock it takes itself
 		std::lock_guard lock(m_mutex);
 		Scaled& scaled = findScaled(scale, frameHeight, filter);
 		scaleFrames(scaled, firstFrame, lastFrame);
